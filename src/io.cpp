@@ -1,0 +1,584 @@
+// Source reading and include nesting, conditional line readers, diagnostics,
+// code emission and output files, listing and export file.
+#include "io.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "directives.h"
+#include "korvan.h"
+#include "loose.h"
+#include "parser.h"
+#include "reader.h"
+#include "tables.h"
+
+// ================================================================ source
+
+char line[1024];
+FILE *input = nullptr;
+char filename[1024];
+uint32_t CurrentLocalLine = 0;
+int IncludeLevel = -1;
+uint32_t maxlin = 0;
+int IsRunning = 1;
+int lijst = 0;
+CStringList *lijstp = nullptr;
+
+namespace {
+
+const size_t kLineLimit = sizeof(line) - 1;  // a line must be shorter
+const int kMaxIncludeLevel = 20;
+
+inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
+
+// Reads the next line of `input` into `line`. Returns false at end of file.
+// The length limit counts the line as read; a CR before the LF is dropped.
+bool ReadSourceLine() {
+  if (!fgets(line, sizeof(line), input)) return false;
+  ++CurrentLocalLine;
+  size_t n = strlen(line);
+  if (n == kLineLimit) Error("Line too long", nullptr, 3);
+  if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
+    line[n - 2] = '\n';
+    line[n - 1] = 0;
+  }
+  return true;
+}
+
+// Next line of the shared line source; `eofMessage` is fatal at end of file.
+int NextLine(const char *eofMessage) {
+  if (lijst) {
+    if (!lijstp) return 0;
+    snprintf(line, sizeof(line), "%s", lijstp->string);
+    lijstp = lijstp->next;
+    return 1;
+  }
+  if (!ReadSourceLine()) Error(eofMessage, nullptr, 3);
+  return 1;
+}
+
+// First word of `line` after blanks and an optional "."; p is left there.
+char *FirstWord() {
+  char *p = line;
+  while (IsLineBlank(*p)) ++p;
+  if (*p == '.') ++p;
+  return p;
+}
+
+int FirstWordIs(const char *word) {
+  char *p = FirstWord();
+  return cmphstr(p, word);
+}
+
+}  // namespace
+
+char *getpath(const char *name, char **lastComponent) {
+  const bool marked = name[0] == '<';
+  const char *nm = marked ? name + 1 : name;
+  char buf[kPathSize];
+  bool found = !marked && SearchPath(huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
+  for (CStringList *d = dirlstp; !found && d; d = d->next)
+    found = SearchPath(d->string, nm, nullptr, kPathSize, buf, lastComponent);
+  if (!found) {
+    SearchPath(huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
+    if (!buf[0]) {
+      printf("Path too long: %s\n", nm);
+      ExitAssembler(1);
+    }
+  }
+  char *path = STRDUP(buf);
+  if (lastComponent) *lastComponent = path + (*lastComponent - buf);
+  return path;
+}
+
+void OpenFile(const char *nfilename) {
+  const uint32_t savedLine = CurrentLocalLine;
+  FILE *savedInput = input;
+  char savedFilename[sizeof(filename)];
+  memcpy(savedFilename, filename, sizeof(filename));
+  CurrentLocalLine = 0;
+  input = nullptr;
+  if (++IncludeLevel > kMaxIncludeLevel) Error("Over 20 files nested", nullptr, 3);
+  char *lastComponent = nullptr;
+  char *path = getpath(nfilename, &lastComponent);
+  const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
+  snprintf(filename, sizeof(filename), "%s", shown);
+  input = fopen(path, "r");
+  if (!input) ErrorOpeningFile(shown);
+  char *savedSearch = huidigzoekpad;
+  *lastComponent = 0;
+  huidigzoekpad = path;
+  while (IsRunning && ReadSourceLine()) ParseLine(true);
+  fclose(input);
+  --IncludeLevel;
+  huidigzoekpad = savedSearch;
+  free(path);
+  memcpy(filename, savedFilename, sizeof(filename));
+  if (CurrentLocalLine > maxlin) maxlin = CurrentLocalLine;
+  input = savedInput;
+  CurrentLocalLine = savedLine;
+}
+
+int ReadLine() {
+  if (!IsRunning) return 0;
+  if (!ReadSourceLine()) Error("Unexpected end of file", nullptr, 3);
+  return 1;
+}
+
+int GetNextLine() {
+  if (!IsRunning) return 0;
+  return NextLine("Unexpected end of file");
+}
+
+int ReadFile() {
+  while (IsRunning) {
+    if (!GetNextLine()) return 0;
+    if (FirstWordIs("endif")) return 2;
+    if (FirstWordIs("else")) {
+      ListFile();
+      return 1;
+    }
+    if (FirstWordIs("endt") || FirstWordIs("dephase") || FirstWordIs("ent")) {
+      phaseflag = 0;
+      return 3;
+    }
+    ParseLine(true);
+  }
+  return 0;
+}
+
+int SkipFile() {
+  static const char *const kOpeners[] = {"if", "ifexist", "ifnexist", "ifdef", "ifndef"};
+  int depth = 0;
+  while (IsRunning) {
+    if (!GetNextLine()) return 0;
+    char *p = FirstWord();
+    for (const char *w : kOpeners)
+      if (cmphstr(p, w)) {
+        ++depth;
+        break;
+      }
+    if (cmphstr(p, "endif")) {
+      if (!depth) return 2;
+      --depth;
+    } else if (!depth && cmphstr(p, "else")) {
+      ListFile();
+      return 1;
+    }
+    ListFileSkip(line);
+  }
+  return 0;
+}
+
+int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
+  CStringList *tail = nullptr;
+  int depth = 0;
+  f = nullptr;
+  while (IsRunning) {
+    if (!NextLine("Unexpected end of file//")) return 0;
+    if (IsLineBlank(line[0])) {
+      if (FirstWordIs(end)) {
+        if (!depth) return 1;
+        --depth;
+      } else if (begin && FirstWordIs(begin)) {
+        ++depth;
+      }
+    }
+    CStringList *node = new CStringList(line, nullptr);
+    if (tail)
+      tail->next = node;
+    else
+      f = node;
+    tail = node;
+    ListFileSkip(line);
+  }
+  return 0;
+}
+
+// =========================================================== diagnostics
+
+int ErrorCount = 0, WarningCount = 0;
+int PreviousErrorLine = -1;
+int skiperrors = 0;
+char eline[2048];
+
+namespace {
+
+FILE *listfp = nullptr;
+
+// Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break.
+void FormatMessage(const char *head, const char *message, const char *context) {
+  int n = snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename, (unsigned long)CurrentLocalLine, message);
+  if (n < 0) n = 0;
+  if ((size_t)n >= sizeof(eline)) n = sizeof(eline) - 1;
+  if (context) {
+    int m = snprintf(eline + n, sizeof(eline) - n, ": %s", context);
+    if (m > 0) n += m;
+    if ((size_t)n >= sizeof(eline)) n = sizeof(eline) - 1;
+  }
+  if (!strchr(eline, '\n')) {
+    if ((size_t)n >= sizeof(eline) - 1) n = sizeof(eline) - 2;
+    eline[n] = '\n';
+    eline[n + 1] = 0;
+  }
+}
+
+void ReportLine() {
+  if (listfile && listfp) fputs(eline, listfp);
+  fputs(eline, stdout);
+}
+
+}  // namespace
+
+void Error(const char *message, const char *context, int level) {
+  const int current = (int)CurrentLocalLine;
+  if (skiperrors && current == PreviousErrorLine && level != 3) return;
+  if (level == 4 && current == PreviousErrorLine) return;
+  if (level == 1 && pass != 1) return;
+  if ((level == 2 || level == 4 || level == 5) && pass != 2) return;
+  skiperrors = level == 5;
+  PreviousErrorLine = current;
+  ++ErrorCount;
+  FormatMessage("**Error**", message, context);
+  ReportLine();
+  if (level == 3) ExitAssembler(1);
+}
+
+void Warning(const char *message, const char *context, int) {
+  if (pass == 1) return;
+  ++WarningCount;
+  FormatMessage("Warning", message, context);
+  ReportLine();
+}
+
+// ============================================================== emission
+
+uint32_t CurAddress = 0;
+int32_t eadres = 0, epadres = 0;
+int32_t EB[65536];
+int nEB = 0;
+int32_t size = -1;
+int destopen = 0;
+
+namespace {
+
+unsigned char destbuf[8192];
+uint32_t desttel = 0;
+uint32_t destlen = 0;
+FILE *output = nullptr;
+FILE *expfp = nullptr;
+
+inline void Record(int value) {
+  if (nEB < (int)(sizeof(EB) / sizeof(EB[0]))) EB[nEB++] = value;
+}
+
+inline void PutDest(int value) {
+  destbuf[desttel++] = (unsigned char)value;
+  if (desttel == sizeof(destbuf)) WriteDest();
+}
+
+}  // namespace
+
+[[noreturn]] void ExitAssembler(int status) {
+  if (status && pass == 2 && destopen && output) {
+    fclose(output);
+    output = nullptr;
+    destopen = 0;
+    remove(destfilename);
+  }
+  fflush(stdout);
+  exit(status);
+}
+
+[[noreturn]] void ErrorOpeningFile(const char *name) {
+  printf("Error opening file: %s\n", name);
+  ExitAssembler(1);
+}
+
+void emit(int value) {
+  Record(value);
+  if (pass == 2) PutDest(value);
+  ++CurAddress;
+}
+
+void EmitByte(int value) {
+  eadres = (int32_t)CurAddress;
+  emit(value);
+}
+
+void EmitBytes(const int *list) {
+  eadres = (int32_t)CurAddress;
+  if (*list == -1) {
+    Error("Illegal instruction", line, 4);
+    *lp = 0;
+    return;
+  }
+  for (; *list != -1; ++list) emit(*list);
+}
+
+void EmitWords(const int *list) {
+  eadres = (int32_t)CurAddress;
+  for (; *list != -1; ++list) {
+    emit(*list % 256);
+    emit(*list / 256);
+  }
+}
+
+void EmitBlock(uint32_t value, uint32_t count) {
+  eadres = (int32_t)CurAddress;
+  if (count) Record((int)value);
+  if (pass == 2) {
+    for (uint32_t i = 0; i < count; ++i) PutDest((int)value);
+  }
+  CurAddress += count;
+}
+
+void WriteDest() {
+  if (!desttel) return;
+  destlen += desttel;
+  const size_t written = output ? fwrite(destbuf, 1, desttel, output) : 0;
+  if (written != desttel) Error("Write error (disk full?)", nullptr, 3);
+  desttel = 0;
+}
+
+void OpenDest(int mode) {
+  destlen = 0;
+  if (mode && !FileExists(destfilename)) mode = 0;
+  output = fopen(destfilename, mode ? "r+b" : "wb");
+  if (!output) ErrorOpeningFile(destfilename);
+  destopen = 1;
+  if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
+}
+
+void NewDest(const char *newfilename, int mode) {
+  CloseDest();
+  snprintf(destfilename, sizeof(destfilename), "%s", newfilename);
+  OpenDest(mode);
+}
+
+void SeekDest(long offset, int whence) {
+  WriteDest();
+  if (!output || fseek(output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, 3);
+}
+
+void CloseDest() {
+  WriteDest();
+  if (!output) return;
+  if (size != -1) {
+    if (destlen > (uint32_t)size) {
+      Error("File exceeds 'size'", nullptr);
+    } else {
+      uint32_t pad = (uint32_t)size - destlen;
+      while (pad--) PutDest(0);
+      WriteDest();
+    }
+  }
+  fclose(output);
+  output = nullptr;
+  destopen = 0;
+}
+
+void Close() {
+  CloseDest();
+  if (expfp) {
+    fclose(expfp);
+    expfp = nullptr;
+  }
+  if (listfile && listfp) {
+    fclose(listfp);
+    listfp = nullptr;
+  }
+}
+
+void BinIncFile(const char *fname, int offset, int length) {
+  char *path = getpath(fname, nullptr);
+  const char *shown = fname[0] == '<' ? fname + 1 : fname;
+  FILE *bif = fopen(path, "rb");
+  free(path);
+  if (!bif) ErrorOpeningFile(shown);
+  unsigned char chunk[8192];
+  if (offset > 0) {
+    int left = offset;
+    while (left > 0) {
+      const size_t want = left < (int)sizeof(chunk) ? (size_t)left : sizeof(chunk);
+      const size_t got = fread(chunk, 1, want, bif);
+      if (ferror(bif)) Error("Read error", shown, 3);
+      if (got < want) Error("Offset beyond filelength", shown, 3);
+      left -= (int)got;
+    }
+  }
+  if (length > 0) {
+    int left = length;
+    while (left > 0) {
+      const size_t want = left < (int)sizeof(chunk) ? (size_t)left : sizeof(chunk);
+      const size_t got = fread(chunk, 1, want, bif);
+      if (ferror(bif)) Error("Read error", shown, 3);
+      if (got < want) Error("Unexpected end of file", shown, 3);
+      if (pass == 2)
+        for (size_t i = 0; i < got; ++i) PutDest(chunk[i]);
+      CurAddress += (uint32_t)got;
+      left -= (int)got;
+    }
+  } else {
+    if (pass == 2) WriteDest();
+    size_t got;
+    do {
+      got = fread(pass == 2 ? destbuf : chunk, 1, sizeof(chunk), bif);
+      if (ferror(bif)) Error("Read error", shown, 3);
+      if (pass == 2) {
+        desttel = (uint32_t)got;
+        WriteDest();
+      }
+      CurAddress += (uint32_t)got;
+    } while (got == sizeof(chunk));
+  }
+  fclose(bif);
+}
+
+// =============================================================== listing
+
+int donotlist = 0;
+int listmacro = 0;
+int reglenwidth = 1;
+
+namespace {
+
+const char hd[] = "0123456789ABCDEF";
+char pline[2048];
+char listBuffer[1 << 16];
+
+void printhex8(char *&p, uint32_t v) {
+  *p++ = hd[(v >> 4) & 15];
+  *p++ = hd[v & 15];
+}
+
+void printhex16(char *&p, uint32_t v) {
+  printhex8(p, v >> 8);
+  printhex8(p, v);
+}
+
+// Line number (zero-padded to reglenwidth) and the three include markers.
+void printlcurlin(char *&p) {
+  char digits[16];
+  int n = 0;
+  uint32_t v = CurrentLocalLine;
+  do {
+    digits[n++] = (char)('0' + v % 10);
+    v /= 10;
+  } while (v);
+  for (int i = n; i < reglenwidth; ++i) *p++ = '0';
+  while (n) *p++ = digits[--n];
+  for (int level = 1; level <= 3; ++level) *p++ = IncludeLevel >= level ? '+' : ' ';
+}
+
+// Bytes field of a statement line: always 12 characters.
+void listbytesfield(char *&p) {
+  char *start = p;
+  if (nEB == 5) {
+    for (int i = 0; i < 5; ++i) printhex8(p, (uint32_t)EB[i]);
+  } else if (nEB < 5) {
+    for (int i = 0; i < nEB; ++i) {
+      printhex8(p, (uint32_t)EB[i]);
+      *p++ = ' ';
+    }
+  }
+  while (p - start < 12) *p++ = ' ';
+}
+
+// Copies the source text and makes sure it ends with a line break.
+void appendsource(char *&p, const char *text) {
+  const size_t n = strlen(text);
+  memcpy(p, text, n);
+  p += n;
+  if (n && text[n - 1] != '\n') *p++ = '\n';
+  *p = 0;
+}
+
+// Continuation lines: all bytes, 32 per line.
+void listbytes3(int address, size_t prefixLength) {
+  for (int i = 0; i < nEB; i += 32) {
+    char *p = pline + prefixLength;
+    printhex16(p, (uint32_t)(address + i));
+    *p++ = ' ';
+    for (int j = i; j < nEB && j < i + 32; ++j) printhex8(p, (uint32_t)EB[j]);
+    *p++ = '\n';
+    fwrite(pline, 1, (size_t)(p - pline), listfp);
+  }
+}
+
+bool ListingSkipped() {
+  if (pass == 1 || !listfile || donotlist) {
+    nEB = 0;
+    donotlist = 0;
+    return true;
+  }
+  return false;
+}
+
+void EndListedLine() {
+  epadres = (int32_t)CurAddress;
+  eadres = -1;
+  nEB = 0;
+}
+
+}  // namespace
+
+void OpenList() {
+  if (!listfile) return;
+  listfp = fopen(listfilename, "w");
+  if (!listfp) ErrorOpeningFile(listfilename);
+  setvbuf(listfp, listBuffer, _IOFBF, sizeof(listBuffer));
+}
+
+void WriteListText(const char *text) {
+  if (listfp) fputs(text, listfp);
+}
+
+void ListFile() {
+  if (ListingSkipped()) return;
+  if (listmacro && !nEB) return;
+  const int32_t address = eadres == -1 ? epadres : eadres;
+  char *p = pline;
+  printlcurlin(p);
+  const size_t prefixLength = (size_t)(p - pline);
+  printhex16(p, (uint32_t)address);
+  *p++ = ' ';
+  listbytesfield(p);
+  if (listmacro) *p++ = '>';
+  appendsource(p, line);
+  fwrite(pline, 1, (size_t)(p - pline), listfp);
+  if (nEB > 5) listbytes3(address, prefixLength);
+  EndListedLine();
+}
+
+void ListFileSkip(const char *text) {
+  if (ListingSkipped()) return;
+  if (listmacro) return;
+  const int32_t address = eadres == -1 ? epadres : eadres;
+  char *p = pline;
+  printlcurlin(p);
+  printhex16(p, (uint32_t)address);
+  *p++ = '~';
+  for (int i = 0; i < 12; ++i) *p++ = ' ';
+  appendsource(p, text);
+  fwrite(pline, 1, (size_t)(p - pline), listfp);
+  if (nEB) Error("Internal error lfs", nullptr, 3);
+  EndListedLine();
+}
+
+// ================================================================ export
+
+void WriteSymLine(FILE *f, const char *name, uint32_t value) {
+  if (value <= 0xFFFF)
+    fprintf(f, "%s\t\tequ\t#%04X\n", name, value);
+  else
+    fprintf(f, "%s\t\tequ\t#%08X\n", name, value);
+}
+
+void WriteExp(const char *name, uint32_t value) {
+  if (!expfp) {
+    expfp = fopen(expfilename, "w");
+    if (!expfp) ErrorOpeningFile(expfilename);
+  }
+  WriteSymLine(expfp, name, value);
+}

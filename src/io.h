@@ -1,0 +1,79 @@
+// Source reading and include nesting, conditional line readers, diagnostics,
+// code emission and output files, listing, export file.
+#ifndef KORVAN_IO_H
+#define KORVAN_IO_H
+
+#include <cstdint>
+#include <cstdio>
+
+class CStringList;
+
+// --- Source files ---
+extern char line[1024];
+extern FILE *input;
+extern char filename[1024];
+extern uint32_t CurrentLocalLine;
+extern int IncludeLevel;
+extern uint32_t maxlin;
+extern int IsRunning;
+extern int lijst;            // 1 while recorded lines feed the readers
+extern CStringList *lijstp;  // next recorded line
+
+void OpenFile(const char *nfilename);
+int ReadLine();
+// Next line from the shared line source into `line`; 0 when a recorded list
+// is exhausted (or the run is stopped).
+int GetNextLine();
+char *getpath(const char *name, char **lastComponent);
+int ReadFile();
+int SkipFile();
+// Records lines up to an indented end word; 1 when the end line was found.
+int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin = nullptr);
+
+// --- Diagnostics ---
+extern int ErrorCount, WarningCount;
+extern int PreviousErrorLine;
+extern int skiperrors;
+extern char eline[2048];
+void Error(const char *message, const char *context, int level = 2);
+void Warning(const char *message, const char *context, int level = 0);
+// Every exit with status 1 goes through here (a partly written image of
+// pass 2 is deleted first).
+[[noreturn]] void ExitAssembler(int status);
+// Console line "Error opening file: NAME", then exit status 1.
+[[noreturn]] void ErrorOpeningFile(const char *name);
+
+// --- Emission ---
+extern uint32_t CurAddress;
+extern int32_t eadres, epadres;
+extern int32_t EB[65536];
+extern int nEB;
+extern int32_t size;
+extern int destopen;  // the binary image of pass 2 is open
+void emit(int value);
+void EmitByte(int value);
+void EmitBytes(const int *list);
+void EmitWords(const int *list);
+void EmitBlock(uint32_t value, uint32_t count);
+void WriteDest();
+void OpenDest(int mode = 0);
+void NewDest(const char *newfilename, int mode = 0);
+void SeekDest(long offset, int whence);
+void CloseDest();
+void Close();
+void BinIncFile(const char *fname, int offset, int length);
+
+// --- Listing ---
+extern int donotlist;
+extern int listmacro;
+extern int reglenwidth;
+void OpenList();
+void ListFile();
+void ListFileSkip(const char *text);
+void WriteListText(const char *text);  // raw text into the open listing
+
+// --- Export ---
+void WriteExp(const char *name, uint32_t value);
+void WriteSymLine(FILE *f, const char *name, uint32_t value);
+
+#endif

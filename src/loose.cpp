@@ -1,0 +1,39 @@
+// Directory and path helpers of the include search.
+#include "loose.h"
+
+#include <cstdio>
+#include <cstring>
+
+void GetCurrentDirectory(int bufferSize, char *buffer) {
+  if (bufferSize > 0) buffer[0] = 0;
+}
+
+int FileExists(const char *path) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
+int SearchPath(const char *directory, const char *name, const char * /*extension*/, int /*bufferSize*/, char *buffer,
+               char **lastComponent) {
+  size_t len = 0;
+  buffer[0] = 0;
+  if (name[0] != '/' && directory[0]) {
+    len = strlen(directory);
+    if (len >= (size_t)kPathSize) return 0;
+    memcpy(buffer, directory, len);
+    if (buffer[len - 1] != '/') buffer[len++] = '/';
+  }
+  size_t nlen = strlen(name);
+  if (len + nlen >= (size_t)kPathSize) {
+    buffer[0] = 0;
+    return 0;
+  }
+  memcpy(buffer + len, name, nlen + 1);
+  if (lastComponent) {
+    char *slash = strrchr(buffer, '/');
+    *lastComponent = slash ? slash + 1 : buffer;
+  }
+  return FileExists(buffer);
+}

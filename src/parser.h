@@ -1,0 +1,27 @@
+// Expression evaluator, line parser, label field, define substitution and
+// the structure-definition line reader.
+#ifndef KORVAN_PARSER_H
+#define KORVAN_PARSER_H
+
+#include <cstdint>
+
+extern char sline[2048];   // statement text after substitution
+extern char *lp;           // statement cursor
+extern char *bp;           // start of the statement word
+extern int comlin;         // block comments open at the start of the line
+extern int comnxtlin;      // block comments opened on this line, still open
+extern int replacedefineteller;
+extern uint32_t CurrentGlobalLine;
+extern int synerr;
+
+int ParseExpression(char *&p, uint32_t &nval);
+char *ReplaceDefine(char *text);
+void ParseLine(bool withLabel = true);
+void ParseLineSafe(bool withLabel = true);
+void ParseMacro();
+int ParseInstruction();
+int ParseDirective();
+void ParseLabel();
+void ParseStructLine(class structcls *st);
+
+#endif

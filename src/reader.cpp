@@ -1,0 +1,454 @@
+// Lexical scanner: reads tokens at a text cursor and advances it.
+#include "reader.h"
+
+#include <cstring>
+
+#include "io.h"
+#include "parser.h"
+
+int cpc = ')';
+
+namespace {
+
+// Names handed out by getid/getinstr/getfilename: a small ring of fixed
+// buffers, so that a caller may hold a few names at once without allocating.
+const int kNameBuffers = 8;
+char nameRing[kNameBuffers][1024];
+int nameNext = 0;
+
+char *NextNameBuffer() {
+  char *b = nameRing[nameNext];
+  nameNext = (nameNext + 1) % kNameBuffers;
+  return b;
+}
+
+inline bool IsBlank(char c) { return c && (signed char)c <= 32; }
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
+
+}  // namespace
+
+int white() { return IsBlank(*lp); }
+
+int SkipBlanks() {
+  while (IsBlank(*lp)) ++lp;
+  return *lp == 0;
+}
+
+void SkipBlanks(char *&p) {
+  while (IsBlank(*p)) ++p;
+}
+
+int islabchar(char c) {
+  return IsAlnum(c) || c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@';
+}
+
+char *getid(char *&p) {
+  SkipBlanks(p);
+  if (!IsLetter(*p) && *p != '_') return nullptr;
+  char *b = NextNameBuffer();
+  int n = 0;
+  while (islabchar(*p) && n < 1023) b[n++] = *p++;
+  b[n] = 0;
+  return b;
+}
+
+char *getinstr(char *&p) {
+  SkipBlanks(p);
+  if (!IsLetter(*p) && *p != '.') return nullptr;
+  char *b = NextNameBuffer();
+  int n = 0;
+  b[n++] = *p++;
+  while (IsAlnum(*p) && n < 1023) b[n++] = *p++;
+  b[n] = 0;
+  return b;
+}
+
+int cmphstr(char *&p, const char *word) {
+  size_t n = strlen(word);
+  const bool upper = IsUpper(*p);
+  for (size_t i = 0; i < n; ++i) {
+    char w = word[i];
+    if (upper && w >= 'a' && w <= 'z') w = (char)(w - 'a' + 'A');
+    if (p[i] != w) return 0;
+  }
+  if (p[n] && !IsBlank(p[n])) return 0;
+  p += n;
+  return 1;
+}
+
+int needequ() {
+  char *p = lp;
+  SkipBlanks(p);
+  if (*p == '.') ++p;
+  if (!cmphstr(p, "equ")) return 0;
+  lp = p;
+  return 1;
+}
+
+int needassign() {
+  char *p = lp;
+  SkipBlanks(p);
+  if (*p != '=') return 0;
+  lp = p + 1;
+  return 1;
+}
+
+int needfield() {
+  char *p = lp;
+  SkipBlanks(p);
+  if (*p == '#') {
+    lp = p + 1;
+    return 1;
+  }
+  if (*p == '.') ++p;
+  if (!cmphstr(p, "field")) return 0;
+  lp = p;
+  return 1;
+}
+
+int comma(char *&p) { return need(p, ','); }
+
+int need(char *&p, char c) {
+  SkipBlanks(p);
+  if (*p != c) return 0;
+  ++p;
+  return 1;
+}
+
+int needcomma(char *&p) {
+  SkipBlanks(p);
+  const int ok = *p == ',';
+  if (!ok) Error("Comma expected", nullptr);
+  if (*p) ++p;
+  return ok;
+}
+
+int oparen(char *&p, char c) {
+  SkipBlanks(p);
+  if (*p != c) return 0;
+  switch (c) {
+    case '[': cpc = ']'; break;
+    case '(': cpc = ')'; break;
+    case '{': cpc = '}'; break;
+    default: break;
+  }
+  ++p;
+  return 1;
+}
+
+int cparen(char *&p) {
+  SkipBlanks(p);
+  if (*p != cpc) return 0;
+  ++p;
+  return 1;
+}
+
+char *getparen(char *p) {
+  SkipBlanks(p);
+  if (!*p) return nullptr;
+  int depth = 0;
+  for (; *p; ++p) {
+    if (*p == '(') {
+      ++depth;
+    } else if (*p == ')') {
+      if (depth == 1) {
+        ++p;
+        SkipBlanks(p);
+        return p;
+      }
+      --depth;
+    }
+  }
+  return nullptr;
+}
+
+int need(char *&p, const char *operators) {
+  SkipBlanks(p);
+  for (const char *o = operators; o[0] && o[1]; o += 2) {
+    const char f = o[0], s = o[1];
+    if (p[0] != f) continue;
+    if (s == ' ') {
+      ++p;
+      return f;
+    }
+    if (s == '_' && p[1] != f) {
+      ++p;
+      return f;
+    }
+    if (p[1] == s) {
+      p += 2;
+      return f + s;
+    }
+  }
+  return 0;
+}
+
+int needa(char *&p, const char *c1, int r1, const char *c2, int r2, const char *c3, int r3) {
+  if (!IsLetter(*p)) return 0;
+  if (cmphstr(p, c1)) return r1;
+  if (c2 && cmphstr(p, c2)) return r2;
+  if (c3 && cmphstr(p, c3)) return r3;
+  return 0;
+}
+
+int getval(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return 200;
+}
+
+namespace {
+
+// Accumulates digits left to right; false on a bad digit or none at all.
+bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &overflow, char *context) {
+  const char *start = p;
+  while (lettersToo ? IsAlnum(*p) : IsDigit(*p)) {
+    const int d = getval(*p);
+    if (d >= base) {
+      Error("Digit not in base", context);
+      return false;
+    }
+    v = v * base + d;
+    if (v > 0xFFFFFFFFull) {
+      overflow = true;
+      v &= 0xFFFFFFFFull;
+    }
+    ++p;
+  }
+  if (p == start) {
+    Error("Syntax error", context, 4);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int getConstant(char *&op, uint32_t &val) {
+  char *p = op;
+  SkipBlanks(p);
+  uint64_t v = 0;
+  bool overflow = false;
+  if (*p == '#' || *p == '$') {
+    ++p;
+    if (!ReadPrefixedDigits(p, 16, true, v, overflow, op)) return 0;
+  } else if (*p == '%') {
+    ++p;
+    if (!ReadPrefixedDigits(p, 2, false, v, overflow, op)) return 0;
+  } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    p += 2;
+    if (!ReadPrefixedDigits(p, 16, true, v, overflow, op)) return 0;
+  } else {
+    char *end = p;
+    while (IsAlnum(*end)) ++end;
+    if (end == p) return 0;
+    int base = 10;
+    char *last = end;
+    switch (end[-1]) {
+      case 'b': case 'B': base = 2; --last; break;
+      case 'h': case 'H': base = 16; --last; break;
+      case 'o': case 'O': case 'q': case 'Q': base = 8; --last; break;
+      case 'd': case 'D': base = 10; --last; break;
+      default:
+        if (!IsDigit(end[-1])) return 0;
+    }
+    uint64_t weight = 1;
+    bool weightBig = false;
+    for (char *q = last; q > p;) {
+      --q;
+      const int d = getval(*q);
+      if (d >= base) {
+        Error("Digit not in base", op);
+        return 0;
+      }
+      if (d && weightBig) overflow = true;
+      v += d * weight;
+      if (v > 0xFFFFFFFFull) {
+        overflow = true;
+        v &= 0xFFFFFFFFull;
+      }
+      weight *= base;
+      if (weight > 0xFFFFFFFFull) {
+        weightBig = true;
+        weight &= 0xFFFFFFFFull;
+      }
+    }
+    p = end;
+  }
+  if (overflow) Error("Overflow", op, 5);
+  val = (uint32_t)v;
+  op = p;
+  return 1;
+}
+
+int getCharConst(char *&p, uint32_t &val) {
+  const char q = *p;
+  if (q != '\'' && q != '"') return 0;
+  char *s = p + 1;
+  char *e = s;
+  while (*e && *e != q) ++e;
+  if (!*e || e == s) return 0;
+  uint32_t v = 0;
+  for (char *c = s; c < e; ++c) v = v * 256 + (unsigned char)*c;
+  if (e - s > 4) Error("Overflow", p, 5);
+  val = v;
+  p = e + 1;
+  return 1;
+}
+
+int getCharConstChar(char *&op, uint32_t &val) {
+  val = (unsigned char)*op++;
+  return 1;
+}
+
+namespace {
+
+struct EscapeCode {
+  char letter;
+  unsigned char value;
+};
+const EscapeCode kEscapes[] = {
+    {'\\', 92}, {'"', 34}, {'\'', 39}, {'?', 63}, {'a', 7}, {'b', 8}, {'d', 127},
+    {'e', 27},  {'f', 12}, {'n', 10},  {'r', 13}, {'t', 9}, {'v', 11},
+};
+
+}  // namespace
+
+int getCharConstChar1(char *&op, uint32_t &val) {
+  val = (unsigned char)*op;
+  if (*op++ != '\\') return 1;
+  char c = *op;
+  if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  for (const EscapeCode &e : kEscapes) {
+    if (e.letter == c) {
+      val = e.value;
+      ++op;
+      return 1;
+    }
+  }
+  val = '\\';
+  Error("Unknown escape", op);
+  return 1;
+}
+
+int getCharConstCharSingle(char *&op, uint32_t &val) {
+  val = (unsigned char)*op;
+  if (*op++ != '\\') return 1;
+  if (*op == '\'') {
+    val = '\'';
+    ++op;
+  }
+  return 1;
+}
+
+char *getfilename(char *&p) {
+  char *fn = NextNameBuffer();
+  int n = 0;
+  fn[0] = 0;
+  SkipBlanks(p);
+  if (!*p) return fn;
+  char form = 0;
+  if (*p == '"' || *p == '<') {
+    form = *p;
+    ++p;
+  }
+  if (form == '<') fn[n++] = '<';
+  while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < 1023) fn[n++] = *p++;
+  fn[n] = 0;
+  if (form == '"' && *p == '>') {
+    Error("No closing '\"'", nullptr);
+  } else if (form == '<' && *p == '"') {
+    Error("No closing '>'", nullptr);
+  } else if (*p) {
+    ++p;
+  }
+  if (!form) {
+    // A bare name runs to the end of the statement: drop its trailing
+    // blanks and line break.
+    while (n > 0 && IsBlank(fn[n - 1])) fn[--n] = 0;
+  }
+  for (char *c = fn; *c; ++c)
+    if (*c == '\\') *c = '/';
+  return fn;
+}
+
+int check8(uint32_t val) {
+  if (val <= 255 || val >= 4294967168u) return 1;
+  Error("Bytes lost", nullptr);
+  return 0;
+}
+
+int check8o(uint32_t val) {
+  const int32_t v = (int32_t)val;
+  if (v >= -128 && v <= 127) return 1;
+  Error("Offset out of range", nullptr);
+  return 0;
+}
+
+int check16(uint32_t val) {
+  if (val <= 65535 || val >= 4294934528u) return 1;
+  Error("Bytes lost", nullptr);
+  return 0;
+}
+
+int check24(uint32_t val) {
+  if (val <= 16777215 || val >= 4286578688u) return 1;
+  Error("Bytes lost", nullptr);
+  return 0;
+}
+
+int getBytes(char *&p, int *e, int add, int dc) {
+  int t = 0;
+  for (;;) {
+    SkipBlanks(p);
+    if (!*p) {
+      Error("Expression expected", nullptr, 5);
+      break;
+    }
+    if (t == 128) {
+      Error("Too many arguments", p, 5);
+      break;
+    }
+    if (*p == '"') {
+      char *s = ++p;
+      while (*p && *p != '"') ++p;
+      if (!*p || p == s) {
+        Error("Syntax error", s - 1, 5);
+        break;
+      }
+      bool full = false;
+      for (char *c = s; c < p; ++c) {
+        if (t == 128) {
+          Error("Too many arguments", c, 5);
+          full = true;
+          break;
+        }
+        int v = (add + (unsigned char)*c) & 255;
+        if (dc == 2) v |= 128;
+        e[t++] = v;
+      }
+      if (full) break;
+      ++p;
+      if (dc == 1) e[t - 1] |= 128;
+    } else {
+      uint32_t val;
+      if (!ParseExpression(p, val)) {
+        Error("Syntax error", p, 5);
+        break;
+      }
+      check8(val);
+      int v = (int)((add + val) & 255);
+      if (dc == 2) v |= 128;
+      e[t++] = v;
+    }
+    SkipBlanks(p);
+    if (*p != ',') break;
+    ++p;
+  }
+  e[t] = -1;
+  return t;
+}

@@ -1,0 +1,55 @@
+// Lexical scanner: blanks, words, keywords, punctuation, constants, file
+// names and range checks; the data-list and structure-member scanners.
+#ifndef KORVAN_READER_H
+#define KORVAN_READER_H
+
+#include <cstdint>
+
+extern int cpc;  // closing bracket expected by cparen
+
+int white();
+int SkipBlanks();
+void SkipBlanks(char *&p);
+int islabchar(char c);
+
+// getid/getinstr return a scanner-owned buffer (valid until a few more
+// calls); callers that keep the name copy it.
+char *getid(char *&p);
+char *getinstr(char *&p);
+int cmphstr(char *&p, const char *word);
+int needequ();
+int needassign();
+int needfield();
+
+int comma(char *&p);
+int need(char *&p, char c);
+int needcomma(char *&p);
+int oparen(char *&p, char c);
+int cparen(char *&p);
+char *getparen(char *p);
+int need(char *&p, const char *operators);
+int needa(char *&p, const char *c1, int r1, const char *c2 = nullptr, int r2 = 0, const char *c3 = nullptr, int r3 = 0);
+
+int getval(int c);
+int getConstant(char *&op, uint32_t &val);
+int getCharConst(char *&p, uint32_t &val);
+int getCharConstChar(char *&op, uint32_t &val);
+int getCharConstChar1(char *&op, uint32_t &val);
+int getCharConstCharSingle(char *&op, uint32_t &val);
+
+// File-name operand; returns a scanner-owned buffer of 1024 characters.
+// Trailing blanks of a bare name are dropped.
+char *getfilename(char *&p);
+
+int check8(uint32_t val);
+int check8o(uint32_t val);
+int check16(uint32_t val);
+int check24(uint32_t val);
+
+// Byte list of the data directives: at most 128 values, then -1.
+int getBytes(char *&p, int *e, int add, int dc);
+
+// Structure member keyword at p (kind number, 0 when none).
+int GetStructMemberId(char *&p);
+
+#endif

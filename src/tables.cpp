@@ -1,0 +1,661 @@
+// Keyword, label, temporary-label, define, macro and structure tables.
+#include "tables.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "io.h"
+#include "korvan.h"
+#include "parser.h"
+#include "reader.h"
+
+// Construction order of the global tables matters to nobody but is kept as
+// documented: labels, temporary labels, defines, macro arguments, macros,
+// structures, then the keyword tables.
+CLabelTable LabelTable;
+CLocalLabelTable LocalLabelTable;
+CDefineTable DefineTable;
+CMacroDefineTable MacroDefineTable;
+CMacroTable MacroTable;
+CStructureTable StructureTable;
+CFunctionTable DirectivesTable;
+CFunctionTable OpCodeTable;
+
+char *ModuleName = nullptr;
+char *vorlabp = nullptr;
+char *macrolabp = nullptr;
+int IsLabelNotFound = 0;
+int macronummer = 0;
+char temp[1024];
+char *prevlab = nullptr;
+
+namespace {
+
+const size_t kMaxLabelLength = 64;
+
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Bounded append of src to dst (capacity cap, dst already terminated).
+void Append(char *dst, const char *src, size_t cap) {
+  size_t n = strlen(dst);
+  while (*src && n + 1 < cap) dst[n++] = *src++;
+  dst[n] = 0;
+}
+
+}  // namespace
+
+char *STRDUP(const char *text) {
+  char *s = strdup(text ? text : "");
+  if (!s) Error("No enough memory!", nullptr, 3);
+  return s;
+}
+
+CStringList::CStringList(const char *text, CStringList *nnext) {
+  string = text ? STRDUP(text) : nullptr;
+  next = nnext;
+}
+
+// ---------------------------------------------------------------- keywords
+
+CFunctionTable::CFunctionTable() : NextLocation(1) {
+  memset(HashTable, 0, sizeof(HashTable));
+  memset(funtab, 0, sizeof(funtab));
+}
+
+int CFunctionTable::hash(const char *word) {
+  uint32_t h = 0;
+  for (const char *c = word; *c; ++c) h = h * 8 + (uint32_t)(int)(signed char)*c;
+  return (int)(h & 4095);
+}
+
+// Slot of `name`, or of the empty slot where it would go; true when found.
+int CFunctionTable::probe(const char *name, int &slot) {
+  slot = hash(name);
+  while (HashTable[slot]) {
+    if (!strcmp(funtab[HashTable[slot]].name, name)) return 1;
+    slot = (slot + 1) & (kSlots - 1);
+  }
+  return 0;
+}
+
+int CFunctionTable::store(const char *name, pFun handler) {
+  if (NextLocation > kEntries) {
+    printf("funtab full\n");
+    ExitAssembler(1);
+  }
+  int slot;
+  if (probe(name, slot)) return 0;
+  HashTable[slot] = NextLocation;
+  funtab[NextLocation].name = STRDUP(name);
+  funtab[NextLocation].handler = handler;
+  ++NextLocation;
+  return 1;
+}
+
+int CFunctionTable::insert(const char *name, pFun handler) {
+  if (!store(name, handler)) return 0;
+  size_t n = 0;
+  for (; name[n] && n < sizeof(temp) - 1; ++n) {
+    const char c = name[n];
+    temp[n] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+  }
+  temp[n] = 0;
+  return store(temp, handler);
+}
+
+int CFunctionTable::insertd(const char *name, pFun handler) {
+  if (!insert(name, handler)) return 0;
+  char dotted[256];
+  snprintf(dotted, sizeof(dotted), ".%s", name);
+  return insert(dotted, handler);
+}
+
+int CFunctionTable::zoek(const char *word) {
+  const int start = hash(word);
+  int slot = start;
+  while (HashTable[slot]) {
+    const Entry &e = funtab[HashTable[slot]];
+    if (!strcmp(e.name, word)) {
+      e.handler();
+      return 1;
+    }
+    slot = (slot + 1) & (kSlots - 1);
+    if (slot == start) break;
+  }
+  return 0;
+}
+
+// ------------------------------------------------------------------ labels
+
+CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
+
+int CLabelTable::hash(const char *name) {
+  uint32_t h = 0;
+  for (const char *c = name; *c; ++c) {
+    h = (h << 4) + (uint32_t)(int)(signed char)*c;
+    const uint32_t g = h & 0xF0000000u;
+    if (g) {
+      h ^= g >> 24;
+      h ^= g;
+    }
+  }
+  return (int)(h & 0x7FFF);
+}
+
+// Slot holding `name`, or -(empty slot)-1 when absent; start slot ends a
+// full circle.
+int CLabelTable::find(const char *name) {
+  const int start = hash(name);
+  int slot = start;
+  while (slots[slot]) {
+    if (!strcmp(entries[slots[slot]].name, name)) return slot;
+    slot = (slot + 1) & (kSlots - 1);
+    if (slot == start) return -kSlots - 1;
+  }
+  return -slot - 1;
+}
+
+int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
+  if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, 3);
+  const int slot = find(name);
+  if (slot >= 0) {
+    labtabentrycls &e = entries[slots[slot]];
+    if (!e.redefinable) return 0;
+    e.value = value;
+    e.redefinable = redefinable;
+    return 1;
+  }
+  const int empty = -slot - 1;
+  slots[empty] = nextIndex;
+  labtabentrycls &e = entries[nextIndex++];
+  e.name = STRDUP(name);
+  e.redefinable = redefinable;
+  e.value = value;
+  e.uses = -1;
+  return 1;
+}
+
+int CLabelTable::update(const char *name, uint32_t value) {
+  const int slot = find(name);
+  if (slot >= 0) entries[slots[slot]].value = value;
+  return 1;
+}
+
+int CLabelTable::zoek(const char *name, uint32_t &value) {
+  const int slot = find(name);
+  if (slot < 0) {
+    value = 0;
+    IsLabelNotFound = 1;
+    return 0;
+  }
+  labtabentrycls &e = entries[slots[slot]];
+  value = e.value;
+  if (pass == 2) ++e.uses;
+  return 1;
+}
+
+void CLabelTable::dump() {
+  if (!listfile) {
+    listfile = 1;
+    OpenList();
+  }
+  WriteListText("\nvalue      label\n");
+  WriteListText("-------- - -----------------------------------------------------------\n");
+  char buf[1200];
+  for (int i = 1; i < nextIndex; ++i) {
+    const labtabentrycls &e = entries[i];
+    snprintf(buf, sizeof(buf), "%08X %c %s\n", e.value, e.uses == 0 ? 'X' : ' ', e.name);
+    WriteListText(buf);
+  }
+}
+
+void CLabelTable::dumpsym() {
+  FILE *f = fopen(symfilename, "w");
+  if (!f) ErrorOpeningFile(symfilename);
+  for (int i = 1; i < nextIndex; ++i)
+    if (IsLetter(entries[i].name[0])) WriteSymLine(f, entries[i].name, entries[i].value);
+  fclose(f);
+}
+
+// -------------------------------------------------------------- label names
+
+namespace {
+
+bool ValidLabelName(const char *name) {
+  if (!IsLetter(*name) && *name != '_') return false;
+  for (const char *c = name; *c; ++c)
+    if (!islabchar(*c)) return false;
+  return true;
+}
+
+void JoinName(char *dst, size_t cap, const char *a, const char *sep1, const char *b, const char *sep2, const char *c) {
+  dst[0] = 0;
+  if (a) {
+    Append(dst, a, cap);
+    Append(dst, sep1, cap);
+  }
+  if (b) {
+    Append(dst, b, cap);
+    Append(dst, sep2, cap);
+  }
+  Append(dst, c, cap);
+}
+
+}  // namespace
+
+char *AddNewLabel(const char *text) {
+  bool inMacro = macrolabp != nullptr;
+  if (inMacro && *text == '@') {
+    ++text;
+    inMacro = false;
+  }
+  const bool local = *text == '.';
+  const bool absolute = *text == '@';
+  if (local || absolute) ++text;
+  if (!ValidLabelName(text)) {
+    Error("Invalid labelname", text);
+    return nullptr;
+  }
+  char name[kMaxLabelLength + 1];
+  const size_t len = strlen(text);
+  if (len > kMaxLabelLength) Error("1Label too long", text, 1);
+  const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
+  memcpy(name, text, keep);
+  name[keep] = 0;
+
+  char *full = new char[1024];
+  if (local && inMacro) {
+    JoinName(full, 1024, macrolabp, ">", nullptr, "", name);
+  } else if (local) {
+    JoinName(full, 1024, ModuleName, ".", vorlabp, ".", name);
+  } else {
+    JoinName(full, 1024, absolute ? nullptr : ModuleName, ".", nullptr, "", name);
+    static char currentGlobal[kMaxLabelLength + 1];
+    memcpy(currentGlobal, name, keep + 1);
+    vorlabp = currentGlobal;
+  }
+  return full;
+}
+
+namespace {
+
+// Reads a label name at p into name (at most 64 characters kept); reports
+// "Invalid labelname" with `prefix` and returns false when none starts here.
+bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong) {
+  if (!IsLetter(*p) && *p != '_') {
+    Error("Invalid labelname", prefix);
+    return false;
+  }
+  char *start = p;
+  while (islabchar(*p)) ++p;
+  const size_t len = (size_t)(p - start);
+  const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
+  memcpy(name, start, keep);
+  name[keep] = 0;
+  if (len > kMaxLabelLength) {
+    char full[1024];
+    const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
+    memcpy(full, start, show);
+    full[show] = 0;
+    Error(tooLong, full);
+  }
+  return true;
+}
+
+// Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
+bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
+
+}  // namespace
+
+int getLabelValue(char *&p, uint32_t &value) {
+  const int savedNotFound = IsLabelNotFound;
+  char name[kMaxLabelLength + 1];
+  bool skipMacroLocal = false;
+  if (macrolabp && *p == '@') {
+    ++p;
+    skipMacroLocal = true;
+  }
+  if (macrolabp && !skipMacroLocal && *p == '.') {
+    char *q = p + 1;
+    if (!ReadReferenceName(q, name, "", "2Label too long")) return 0;
+    JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
+    char *candidate = temp;
+    for (;;) {
+      if (TryLabel(candidate, value, savedNotFound)) {
+        p = q;
+        return 1;
+      }
+      char *gt = strchr(candidate, '>');
+      char *dot = strchr(candidate, '.');
+      if (!dot || dot > gt) break;
+      candidate = dot + 1;
+    }
+  }
+  const bool local = *p == '.';
+  const bool absolute = *p == '@';
+  if (local || absolute) ++p;
+  const char *prefix = local ? "." : absolute ? "@" : "";
+  if (!ReadReferenceName(p, name, prefix, "3Label too long")) return 0;
+  if (local) {
+    JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
+    if (TryLabel(temp, value, savedNotFound)) return 1;
+  } else if (absolute) {
+    JoinName(temp, sizeof(temp), nullptr, "", nullptr, "", name);
+    if (TryLabel(temp, value, savedNotFound)) return 1;
+  } else {
+    if (ModuleName) {
+      JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
+      if (TryLabel(temp, value, savedNotFound)) return 1;
+    }
+    if (TryLabel(name, value, savedNotFound)) {
+      JoinName(temp, sizeof(temp), nullptr, "", nullptr, "", name);
+      return 1;
+    }
+    JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
+  }
+  IsLabelNotFound = 1;
+  value = 0;
+  if (pass == 2) Error("Label not found", temp);
+  return 1;
+}
+
+// --------------------------------------------------------- temporary labels
+
+CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr), cursor(nullptr) {}
+
+void CLocalLabelTable::insert(uint32_t number, uint32_t value) {
+  loklabtabentrycls *e = new loklabtabentrycls;
+  e->lineNumber = CurrentGlobalLine;
+  e->number = number;
+  e->value = value;
+  e->next = nullptr;
+  e->prev = last;
+  if (last)
+    last->next = e;
+  else
+    first = e;
+  last = e;
+}
+
+// First entry whose line number is above `line` (null when none). The
+// cursor follows the line counter, which only moves forward within a pass.
+loklabtabentrycls *CLocalLabelTable::seek(uint32_t line) {
+  loklabtabentrycls *c = cursor ? cursor : first;
+  while (c && c->prev && c->prev->lineNumber > line) c = c->prev;
+  while (c && c->lineNumber <= line) c = c->next;
+  if (c) cursor = c;
+  else cursor = last;
+  return c;
+}
+
+uint32_t CLocalLabelTable::zoekf(uint32_t number) {
+  for (loklabtabentrycls *e = seek(CurrentGlobalLine); e; e = e->next)
+    if (e->number == number) return e->value;
+  return 0xFFFFFFFFu;
+}
+
+uint32_t CLocalLabelTable::zoekb(uint32_t number) {
+  loklabtabentrycls *e = seek(CurrentGlobalLine);
+  e = e ? e->prev : last;
+  for (; e; e = e->prev)
+    if (e->number == number) return e->value;
+  return 0xFFFFFFFFu;
+}
+
+int getLocaleLabelValue(char *&op, uint32_t &value) {
+  char *p = op;
+  SkipBlanks(p);
+  if (*p < '0' || *p > '9') return 0;
+  char *digits = p;
+  uint32_t number = 0;
+  while (*p >= '0' && *p <= '9') number = number * 10 + (uint32_t)(*p++ - '0');
+  const char dir = *p;
+  const bool backward = dir == 'b' || dir == 'B';
+  const bool forward = dir == 'f' || dir == 'F';
+  if (!backward && !forward) return 0;
+  const char after = p[1];
+  if (IsLetter(after) || (after >= '0' && after <= '9')) return 0;
+  const uint32_t v = backward ? LocalLabelTable.zoekb(number) : LocalLabelTable.zoekf(number);
+  if (v == 0xFFFFFFFFu) {
+    if (pass == 2) {
+      char ctx[1024];
+      const size_t n = (size_t)(p - digits) < sizeof(ctx) - 1 ? (size_t)(p - digits) : sizeof(ctx) - 1;
+      memcpy(ctx, digits, n);
+      ctx[n] = 0;
+      Error("Label not found", ctx, 5);
+    }
+    value = 0;
+  } else {
+    value = v;
+  }
+  op = p + 1;
+  return 1;
+}
+
+// ----------------------------------------------------------------- defines
+
+CDefineTableEntry::CDefineTableEntry(const char *nname, const char *nvalue, CDefineTableEntry *nnext) {
+  name = STRDUP(nname);
+  while (*nvalue && (signed char)*nvalue <= 32 && *nvalue != '\n' && *nvalue != '\r') ++nvalue;
+  size_t n = strcspn(nvalue, "\n\r");
+  value = new char[n + 1];
+  memcpy(value, nvalue, n);
+  value[n] = 0;
+  next = nnext;
+}
+
+void CDefineTable::init() { memset(defs, 0, sizeof(defs)); }
+
+void CDefineTable::add(const char *name, const char *value) {
+  const int i = name[0] & 127;
+  if (bestaat(name)) Error("Duplicate define", name);
+  defs[i] = new CDefineTableEntry(name, value, defs[i]);
+}
+
+const char *CDefineTable::getverv(const char *name) {
+  for (CDefineTableEntry *e = defs[name[0] & 127]; e; e = e->next)
+    if (!strcmp(e->name, name)) return e->value;
+  return nullptr;
+}
+
+int CDefineTable::bestaat(const char *name) { return getverv(name) != nullptr; }
+
+void CMacroDefineTable::init() {
+  memset(used, 0, sizeof(used));
+  defs = nullptr;
+}
+
+void CMacroDefineTable::AddMacro(const char *name, const char *value) {
+  defs = new CDefineTableEntry(name, value, defs);
+  used[name[0] & 127] = 1;
+}
+
+const char *CMacroDefineTable::getverv(const char *name) {
+  if (!used[name[0] & 127]) return nullptr;
+  for (CDefineTableEntry *e = defs; e; e = e->next)
+    if (!strcmp(e->name, name)) return e->value;
+  return nullptr;
+}
+
+// ------------------------------------------------------------------ macros
+
+namespace {
+
+const int kMaxMacroDepth = 256;
+int macroDepth = 0;
+// Macro-local prefixes, one reusable buffer per nesting depth.
+std::vector<std::string> prefixBuffers(kMaxMacroDepth + 1);
+
+// Frees the argument bindings made since `keep` was the head.
+void DropBindings(CDefineTableEntry *keep) {
+  CDefineTableEntry *e = MacroDefineTable.getdefs();
+  while (e && e != keep) {
+    CDefineTableEntry *n = e->next;
+    free(e->name);
+    delete[] e->value;
+    delete e;
+    e = n;
+  }
+  MacroDefineTable.setdefs(keep);
+}
+
+// Reads one macro argument at p into arg; false when the line ends first.
+bool ReadMacroArgument(char *&p, char *arg, size_t cap) {
+  size_t n = 0;
+  SkipBlanks(p);
+  if (!*p) return false;
+  if (*p == '<') {
+    ++p;
+    while (*p != '>') {
+      if (!*p) return false;
+      if (*p == '!' && p[1]) ++p;
+      if (n + 1 < cap) arg[n++] = *p;
+      ++p;
+    }
+    ++p;
+  } else {
+    while (*p && *p != ',')
+      if (n + 1 < cap) arg[n++] = *p++;
+      else ++p;
+  }
+  arg[n] = 0;
+  return true;
+}
+
+}  // namespace
+
+void CMacroTable::init() {
+  memset(used, 0, sizeof(used));
+  list = nullptr;
+}
+
+CMacroTableEntry *CMacroTable::find(const char *name) {
+  if (!used[name[0] & 127]) return nullptr;
+  for (CMacroTableEntry *e = list; e; e = e->next)
+    if (!strcmp(e->name, name)) return e;
+  return nullptr;
+}
+
+int CMacroTable::bestaat(const char *name) { return find(name) != nullptr; }
+
+void CMacroTable::add(const char *nname, char *&p) {
+  if (find(nname)) Error("Duplicate macroname", nullptr, 1);
+  CMacroTableEntry *m = new CMacroTableEntry;
+  m->name = STRDUP(nname);
+  m->args = nullptr;
+  m->body = nullptr;
+  m->next = list;
+  list = m;
+  used[m->name[0] & 127] = 1;
+  CStringList *tail = nullptr;
+  SkipBlanks(p);
+  while (*p) {
+    char *arg = getid(p);
+    if (!arg) {
+      Error("Illegal macro argument", p, 1);
+      break;
+    }
+    CStringList *node = new CStringList(arg, nullptr);
+    if (tail)
+      tail->next = node;
+    else
+      m->args = node;
+    tail = node;
+    SkipBlanks(p);
+    if (*p != ',') break;
+    ++p;
+    SkipBlanks(p);
+    if (!*p) {
+      Error("Illegal macro argument", p, 1);
+      break;
+    }
+  }
+  SkipBlanks(p);
+  if (*p) Error("Unexpected", p, 1);
+  p += strlen(p);  // the body replaces the raw line; nothing more to parse
+  ListFile();
+  if (!ReadFileToStringLst(m->body, "endm")) Error("Unexpected end of macro", nullptr, 1);
+}
+
+int CMacroTable::emit(const char *nname, char *&p) {
+  CMacroTableEntry *m = find(nname);
+  if (!m) return 0;
+  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, 3);
+  char *savedPrefix = macrolabp;
+  std::string &prefix = prefixBuffers[macroDepth];
+  prefix = std::to_string(macronummer++);
+  if (savedPrefix) {
+    prefix += '.';
+    prefix += savedPrefix;
+  } else {
+    MacroDefineTable.init();
+  }
+  macrolabp = &prefix[0];
+  CDefineTableEntry *savedDefs = MacroDefineTable.getdefs();
+
+  char arg[1024];
+  for (CStringList *a = m->args; a; a = a->next) {
+    bool ok = ReadMacroArgument(p, arg, sizeof(arg));
+    if (ok) {
+      MacroDefineTable.AddMacro(a->string, arg);
+      SkipBlanks(p);
+      if (a->next) {
+        ok = *p == ',';
+        if (ok) ++p;
+      } else if (*p == ',') {
+        ++p;
+      }
+    }
+    if (!ok) {
+      Error("Not enough arguments for macro", nname);
+      macrolabp = savedPrefix;
+      DropBindings(savedDefs);
+      return 1;
+    }
+  }
+  SkipBlanks(p);
+  lp = p;
+  if (*p) Error("Too many arguments for macro", nname);
+
+  ListFile();
+  const int savedListmacro = listmacro, savedLijst = lijst;
+  CStringList *savedLijstp = lijstp;
+  char savedLine[sizeof(line)];
+  memcpy(savedLine, line, sizeof(line));
+  listmacro = 1;
+  lijst = 1;
+  lijstp = m->body;
+  ++macroDepth;
+  while (lijstp && IsRunning) {
+    snprintf(line, sizeof(line), "%s", lijstp->string);
+    lijstp = lijstp->next;
+    ParseLineSafe(true);
+  }
+  --macroDepth;
+  memcpy(line, savedLine, sizeof(line));
+  lijst = savedLijst;
+  lijstp = savedLijstp;
+  DropBindings(savedDefs);
+  macrolabp = savedPrefix;
+  listmacro = savedListmacro;
+  donotlist = 1;
+  return 2;
+}
+
+// -------------------------------------------------------------- structures
+// (structure definitions and instances)
+
+void CStructureTable::init() { memset(strs, 0, sizeof(strs)); }
+
+structcls *CStructureTable::zoek(const char *, int) { return nullptr; }
+
+int CStructureTable::bestaat(const char *) { return 0; }
+
+int CStructureTable::emit(const char *, const char *, char *&, int) { return 0; }

@@ -1,0 +1,217 @@
+// Keyword, label, temporary-label, define, macro and structure tables.
+#ifndef KORVAN_TABLES_H
+#define KORVAN_TABLES_H
+
+#include <cstdint>
+
+typedef void (*pFun)();
+
+// Singly linked list of owned text lines.
+class CStringList {
+public:
+  char *string;
+  CStringList *next;
+  CStringList(const char *text, CStringList *nnext);
+};
+
+// Keyword table: word -> handler, stored lower case and upper case.
+class CFunctionTable {
+public:
+  CFunctionTable();
+  int insert(const char *name, pFun handler);
+  int insertd(const char *name, pFun handler);
+  int zoek(const char *word);
+  int hash(const char *word);
+
+private:
+  struct Entry {
+    char *name;
+    pFun handler;
+  };
+  static const int kSlots = 4096;
+  static const int kEntries = 2729;
+  int HashTable[kSlots];
+  int NextLocation;
+  Entry funtab[kEntries + 1];
+  int probe(const char *name, int &slot);
+  int store(const char *name, pFun handler);
+};
+
+class labtabentrycls {
+public:
+  char *name;
+  bool redefinable;
+  uint32_t value;
+  int32_t uses;
+  labtabentrycls() : name(nullptr), redefinable(false), value(0), uses(0) {}
+};
+
+class CLabelTable {
+public:
+  CLabelTable();
+  int insert(const char *name, uint32_t value, bool redefinable);
+  int update(const char *name, uint32_t value);
+  int zoek(const char *name, uint32_t &value);
+  int hash(const char *name);
+  void dump();
+  void dumpsym();
+
+private:
+  static const int kSlots = 0x8000;
+  static const int kMaxEntries = 21844;
+  int32_t slots[kSlots];
+  int32_t nextIndex;
+  labtabentrycls entries[kSlots];
+  int find(const char *name);
+};
+
+class loklabtabentrycls {
+public:
+  uint32_t lineNumber, number, value;
+  loklabtabentrycls *next, *prev;
+};
+
+class CLocalLabelTable {
+public:
+  CLocalLabelTable();
+  void insert(uint32_t number, uint32_t value);
+  uint32_t zoekf(uint32_t number);
+  uint32_t zoekb(uint32_t number);
+
+private:
+  loklabtabentrycls *first, *last;
+  // Entry reached by the previous search: searches run in line order, so
+  // starting from here keeps each lookup short.
+  loklabtabentrycls *cursor;
+  loklabtabentrycls *seek(uint32_t line);
+};
+
+class CDefineTableEntry {
+public:
+  char *name, *value;
+  CDefineTableEntry *next;
+  CDefineTableEntry(const char *nname, const char *nvalue, CDefineTableEntry *nnext);
+};
+
+class CDefineTable {
+public:
+  CDefineTable() { init(); }
+  void init();
+  void add(const char *name, const char *value);
+  const char *getverv(const char *name);
+  int bestaat(const char *name);
+
+private:
+  CDefineTableEntry *defs[128];
+};
+
+class CMacroDefineTable {
+public:
+  CMacroDefineTable() { init(); }
+  void init();
+  void AddMacro(const char *name, const char *value);
+  CDefineTableEntry *getdefs() { return defs; }
+  void setdefs(CDefineTableEntry *ndefs) { defs = ndefs; }
+  const char *getverv(const char *name);
+
+private:
+  int used[128];
+  CDefineTableEntry *defs;
+};
+
+class CMacroTableEntry {
+public:
+  char *name;
+  CStringList *args, *body;
+  CMacroTableEntry *next;
+};
+
+class CMacroTable {
+public:
+  CMacroTable() { init(); }
+  void init();
+  int bestaat(const char *name);
+  void add(const char *name, char *&p);
+  int emit(const char *name, char *&p);
+
+private:
+  int used[128];
+  CMacroTableEntry *list;
+  CMacroTableEntry *find(const char *name);
+};
+
+// Structures (member kinds, layout items and member labels).
+enum structmembs { SMEMBUNKNOWN, SMEMBALIGN, SMEMBBYTE, SMEMBWORD, SMEMBBLOCK, SMEMBDWORD, SMEMBD24, SMEMBPARENOPEN, SMEMBPARENCLOSE };
+
+class structmembncls {
+public:
+  char *name;
+  uint32_t offset;
+  structmembncls *next;
+};
+
+class structmembicls {
+public:
+  uint32_t offset, length, fill;
+  structmembs kind;
+  structmembicls *next;
+};
+
+class structcls {
+public:
+  char *naam, *id;
+  int global;
+  uint32_t totalSize;
+  structcls *next;
+  structmembncls *mnf, *mnl;
+  structmembicls *mbf, *mbl;
+  structcls(const char *nnaam, const char *nid, int nglobal, structcls *nnext);
+  void addlabel(const char *name);
+  void addmemb(structmembicls *item);
+  void copylabel(const char *name, uint32_t offset);
+  void cpylabels(structcls *st);
+  void copymemb(structmembicls *item, uint32_t fill);
+  void cpymembs(structcls *st, char *&p);
+  void deflab();
+  void emitlab(const char *label);
+  void emitmembs(char *&p);
+};
+
+class CStructureTable {
+public:
+  CStructureTable() { init(); }
+  void init();
+  structcls *add(const char *name, uint32_t offset, int global);
+  structcls *zoek(const char *name, int global);
+  int bestaat(const char *name);
+  int emit(const char *name, const char *label, char *&p, int global);
+
+private:
+  structcls *strs[128];
+};
+
+extern CLabelTable LabelTable;
+extern CLocalLabelTable LocalLabelTable;
+extern CDefineTable DefineTable;
+extern CMacroDefineTable MacroDefineTable;
+extern CMacroTable MacroTable;
+extern CStructureTable StructureTable;
+extern CFunctionTable DirectivesTable;
+extern CFunctionTable OpCodeTable;
+
+extern char *ModuleName;   // current module, or null
+extern char *vorlabp;      // current global label
+extern char *macrolabp;    // macro-local prefix of the innermost expansion, or null
+extern int IsLabelNotFound;
+extern int macronummer;    // number of the next macro expansion
+extern char temp[1024];    // scratch for names
+extern char *prevlab;      // label of the structure member line being read
+
+char *AddNewLabel(const char *text);
+int getLabelValue(char *&p, uint32_t &value);
+int getLocaleLabelValue(char *&p, uint32_t &value);
+
+// Heap copy that ends the run with "No enough memory!" on failure.
+char *STRDUP(const char *text);
+
+#endif
