@@ -172,6 +172,10 @@ def validate(case):
     for kind in ("stderr",):
         if counts.get(kind, 0) > 1:
             raise FormatError("%s: case '%s' has more than one '%s'" % (where, case.name, kind))
+    last = case.sections[-1] if case.sections else None
+    if last and SECTIONS[last.kind][1] and last.body and last.body[-1] == "":
+        raise FormatError("%s:%d: body ends in a blank line at the end of case '%s'; "
+                          "end the case with 'exit' or 'missing'" % (case.path, last.lineno, case.name))
     exit_sec = next(s for s in case.sections if s.kind == "exit")
     if not re.fullmatch(r"\d+", exit_sec.arg):
         raise FormatError("%s:%d: exit status must be a number" % (case.path, exit_sec.lineno))
