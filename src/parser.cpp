@@ -492,3 +492,125 @@ void ParseLabel() {
   }
   EnterLabel(label, val, kind);
 }
+
+// -------------------------------------------------- structure definitions
+
+namespace {
+
+// Member label of a definition line; sets prevlab (null when none).
+void ParseStructLabel(structcls *st) {
+  prevlab = nullptr;
+  if (white()) return;
+  if (*lp == '.') ++lp;
+  static char label[1024];
+  size_t n = 0;
+  while (islabchar(*lp)) {
+    if (n < sizeof(label) - 1) label[n++] = *lp;
+    ++lp;
+  }
+  label[n] = 0;
+  if (*lp == ':') ++lp;
+  SkipBlanks();
+  if (!n) return;
+  if (label[0] >= '0' && label[0] <= '9') {
+    Error("Numberlabels not allowed within structs", nullptr);
+    return;
+  }
+  prevlab = label;
+  st->addlabel(label);
+}
+
+uint32_t OptionalOperand(uint32_t fallback) {
+  uint32_t v;
+  return ParseExpression(lp, v) ? v : fallback;
+}
+
+void ParseValueMember(structcls *st, structmembs kind) {
+  static const uint32_t kLength[] = {0, 0, 1, 2, 0, 4, 3};
+  const uint32_t v = OptionalOperand(0);
+  if (kind == SMEMBBYTE) check8(v);
+  if (kind == SMEMBWORD) check16(v);
+  if (kind == SMEMBD24) check24(v);
+  structmembicls item{st->totalSize, kLength[kind], v, kind, nullptr};
+  st->copymemb(&item, v);
+}
+
+void ParseBlockMember(structcls *st) {
+  uint32_t length, fill = 0;
+  if (!ParseExpression(lp, length)) {
+    Error("Expression expected", nullptr, 1);
+    length = 1;
+  }
+  if (comma(lp) && !ParseExpression(lp, fill)) {
+    Error("Expression expected", nullptr, 1);
+    fill = 0;
+  }
+  check8(fill);
+  structmembicls item{st->totalSize, length, fill & 255, SMEMBBLOCK, nullptr};
+  st->copymemb(&item, fill & 255);
+}
+
+// The gap up to the alignment becomes a zero-filled item, so instances are
+// as long as the structure and members stand at their offsets.
+void ParseAlignMember(structcls *st) {
+  uint32_t n;
+  if (!ParseExpression(lp, n)) n = 4;
+  const uint32_t gap = (0u - st->totalSize) & (n - 1);
+  if (!gap) return;
+  structmembicls item{st->totalSize, gap, 0, SMEMBBLOCK, nullptr};
+  st->copymemb(&item, 0);
+}
+
+void ParseNestedMember(structcls *st) {
+  char *p = lp;
+  SkipBlanks(p);
+  int global = 0;
+  if (*p == '@') {
+    ++p;
+    global = 1;
+  }
+  char *id = getid(p);
+  if (!id) return;
+  structcls *inner = StructureTable.zoek(id, global);
+  if (!inner) return;
+  if (inner == st) {
+    Error("Recursive structure", nullptr, 1);
+    lp += strlen(lp);
+    return;
+  }
+  lp = p;
+  st->cpylabels(inner);
+  st->cpymembs(inner, lp);
+}
+
+void ParseInSTRUCTion(structcls *st) {
+  const structmembs kind = (structmembs)GetStructMemberId(lp);
+  switch (kind) {
+    case SMEMBBYTE:
+    case SMEMBWORD:
+    case SMEMBD24:
+    case SMEMBDWORD: ParseValueMember(st, kind); break;
+    case SMEMBBLOCK: ParseBlockMember(st); break;
+    case SMEMBALIGN: ParseAlignMember(st); break;
+    default: ParseNestedMember(st); break;
+  }
+}
+
+}  // namespace
+
+void ParseStructLine(structcls *st) {
+  comnxtlin = 0;
+  replacedefineteller = 0;
+  lp = ReplaceDefine(line);
+  ++CurrentGlobalLine;
+  if (comlin) {
+    comlin += comnxtlin;
+    return;
+  }
+  comlin = comnxtlin;
+  if (!*lp) return;
+  ParseStructLabel(st);
+  if (SkipBlanks()) return;
+  ParseInSTRUCTion(st);
+  if (!SkipBlanks()) Error("Unexpected", lp);
+}

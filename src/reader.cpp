@@ -452,3 +452,29 @@ int getBytes(char *&p, int *e, int add, int dc) {
   e[t] = -1;
   return t;
 }
+
+namespace {
+
+struct MemberKeyword {
+  const char *word;
+  int kind;
+};
+// Kind numbers: 1 align, 2 byte, 3 word, 4 block, 5 dword, 6 d24.
+const MemberKeyword kMemberKeywords[] = {
+    {"byte", 2}, {"db", 2},  {"defb", 2},  {"word", 3}, {"dw", 3},   {"defw", 3},   {"d24", 6},
+    {"dword", 5}, {"dd", 5}, {"defd", 5}, {"block", 4}, {"ds", 4}, {"defs", 4}, {"align", 1},
+};
+
+}  // namespace
+
+int GetStructMemberId(char *&p) {
+  SkipBlanks(p);
+  if (p[0] == '#') {
+    const int kind = p[1] == '#' ? 1 : 4;
+    p += kind == 1 ? 2 : 1;
+    return kind;
+  }
+  for (const MemberKeyword &k : kMemberKeywords)
+    if (cmphstr(p, k.word)) return k.kind;
+  return 0;
+}

@@ -650,12 +650,250 @@ int CMacroTable::emit(const char *nname, char *&p) {
 }
 
 // -------------------------------------------------------------- structures
-// (structure definitions and instances)
+
+namespace {
+
+// One instance emits at most this many bytes (the listing byte list).
+const uint32_t kMaxInstanceBytes = 65536;
+int instanceBytes[kMaxInstanceBytes + 1];
+
+inline bool IsValueKind(structmembs k) {
+  return k == SMEMBBYTE || k == SMEMBWORD || k == SMEMBD24 || k == SMEMBDWORD;
+}
+
+// Defines one structure or instance label: inserted in pass 1, checked in
+// pass 2. False when the text is no valid label name.
+bool DefineStructLabel(const char *text, uint32_t value) {
+  char *full = AddNewLabel(text);
+  if (!full) return false;
+  if (pass == 1) {
+    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, 1);
+  } else {
+    char buf[1024];
+    snprintf(buf, sizeof(buf), "%s", text);
+    char *t = buf;
+    uint32_t old;
+    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
+    if (old != value) Error("Label has different value in pass 2", temp);
+  }
+  delete[] full;
+  return true;
+}
+
+void ComposeLabel(char *dst, size_t cap, const char *a, const char *b) {
+  snprintf(dst, cap, "%s.%s", a, b);
+}
+
+// Reads an optional value; the default when none evaluates.
+uint32_t OptionalValue(char *&p, uint32_t fallback) {
+  uint32_t v;
+  synerr = 0;
+  if (!ParseExpression(p, v)) v = fallback;
+  synerr = 1;
+  return v;
+}
+
+void OpenBrace(char *&p, int &braces) {
+  SkipBlanks(p);
+  if (*p == '{') {
+    ++braces;
+    ++p;
+  }
+}
+
+void CloseBrace(char *&p, int &braces) {
+  SkipBlanks(p);
+  if (braces && *p == '}') {
+    --braces;
+    ++p;
+    comma(p);
+  }
+}
+
+void ExpectClosingBraces(char *&p, int braces) {
+  while (braces--) {
+    SkipBlanks(p);
+    if (*p == '}')
+      ++p;
+    else
+      Error("closing } missing", nullptr);
+  }
+}
+
+structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
+  structmembicls *m = new structmembicls;
+  m->offset = offset;
+  m->length = length;
+  m->fill = fill;
+  m->kind = kind;
+  m->next = nullptr;
+  return m;
+}
+
+}  // namespace
+
+structcls::structcls(const char *nnaam, const char *nid, int nglobal, structcls *nnext)
+    : naam(STRDUP(nnaam)), id(STRDUP(nid)), global(nglobal), totalSize(0), next(nnext),
+      mnf(nullptr), mnl(nullptr), mbf(nullptr), mbl(nullptr) {}
+
+void structcls::copylabel(const char *name, uint32_t offset) {
+  structmembncls *m = new structmembncls;
+  m->name = STRDUP(name);
+  m->offset = offset;
+  m->next = nullptr;
+  if (mnl)
+    mnl->next = m;
+  else
+    mnf = m;
+  mnl = m;
+}
+
+void structcls::addlabel(const char *name) { copylabel(name, totalSize); }
+
+void structcls::addmemb(structmembicls *item) {
+  if (mbl)
+    mbl->next = item;
+  else
+    mbf = item;
+  mbl = item;
+  totalSize += item->length;
+}
+
+void structcls::copymemb(structmembicls *item, uint32_t fill) {
+  addmemb(NewItem(totalSize, item->length, fill, item->kind));
+}
+
+void structcls::cpylabels(structcls *st) {
+  if (!prevlab) return;
+  char name[1024];
+  for (structmembncls *m = st->mnf; m; m = m->next) {
+    ComposeLabel(name, sizeof(name), prevlab, m->name);
+    copylabel(name, totalSize + m->offset);
+  }
+}
+
+void structcls::cpymembs(structcls *st, char *&p) {
+  addmemb(NewItem(totalSize, 0, 0, SMEMBPARENOPEN));
+  int braces = 0;
+  OpenBrace(p, braces);
+  for (structmembicls *m = st->mbf; m; m = m->next) {
+    if (IsValueKind(m->kind)) {
+      copymemb(m, OptionalValue(p, m->fill));
+      comma(p);
+    } else if (m->kind == SMEMBBLOCK) {
+      copymemb(m, m->fill);
+    } else if (m->kind == SMEMBPARENOPEN) {
+      OpenBrace(p, braces);
+    } else if (m->kind == SMEMBPARENCLOSE) {
+      CloseBrace(p, braces);
+    } else {
+      Error("internalerror structcls::cpymembs", nullptr, 3);
+    }
+  }
+  ExpectClosingBraces(p, braces);
+  addmemb(NewItem(totalSize, 0, 0, SMEMBPARENCLOSE));
+}
+
+void structcls::deflab() {
+  char name[1024];
+  snprintf(name, sizeof(name), "@%s", id);
+  DefineStructLabel(name, totalSize);
+  for (structmembncls *m = mnf; m; m = m->next) {
+    snprintf(name, sizeof(name), "@%s.%s", id, m->name);
+    DefineStructLabel(name, m->offset);
+  }
+}
+
+void structcls::emitlab(const char *label) {
+  const bool valid = DefineStructLabel(label, CurAddress);
+  char name[1024];
+  for (structmembncls *m = mnf; m; m = m->next) {
+    ComposeLabel(name, sizeof(name), label, m->name);
+    if (valid)
+      DefineStructLabel(name, CurAddress + m->offset);
+    else
+      Error("Illegal labelname", name, 1);
+  }
+}
+
+void structcls::emitmembs(char *&p) {
+  uint64_t total = 0;
+  for (structmembicls *m = mbf; m; m = m->next) total += m->length;
+  if (total > kMaxInstanceBytes) {
+    Error("Structure too large", nullptr);
+    p += strlen(p);
+    return;
+  }
+  int *e = instanceBytes;
+  int n = 0;
+  int braces = 0;
+  OpenBrace(p, braces);
+  for (structmembicls *m = mbf; m; m = m->next) {
+    if (IsValueKind(m->kind)) {
+      const uint32_t v = OptionalValue(p, m->fill);
+      for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)((v >> (8 * i)) & 255);
+      if (m->kind == SMEMBBYTE) check8(v);
+      if (m->kind == SMEMBWORD) check16(v);
+      if (m->kind == SMEMBD24) check24(v);
+      comma(p);
+    } else if (m->kind == SMEMBBLOCK) {
+      for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)(m->fill & 255);
+    } else if (m->kind == SMEMBPARENOPEN) {
+      OpenBrace(p, braces);
+    } else if (m->kind == SMEMBPARENCLOSE) {
+      CloseBrace(p, braces);
+    } else {
+      Error("internalerror structcls::emitmembs", nullptr, 3);
+    }
+  }
+  ExpectClosingBraces(p, braces);
+  SkipBlanks(p);
+  if (*p) {
+    Error("Syntax error - too many arguments?", nullptr);
+    p += strlen(p);
+  }
+  e[n] = -1;
+  EmitBytes(e);
+}
 
 void CStructureTable::init() { memset(strs, 0, sizeof(strs)); }
 
-structcls *CStructureTable::zoek(const char *, int) { return nullptr; }
+structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
+  char fullname[1024];
+  if (!global && ModuleName)
+    ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
+  else
+    snprintf(fullname, sizeof(fullname), "%s", name);
+  if (bestaat(fullname)) Error("Duplicate structurename", name, 1);
+  const int i = fullname[0] & 127;
+  structcls *st = new structcls(name, fullname, global, strs[i]);
+  strs[i] = st;
+  if (offset) st->addmemb(NewItem(0, offset, 0, SMEMBBLOCK));
+  return st;
+}
 
-int CStructureTable::bestaat(const char *) { return 0; }
+int CStructureTable::bestaat(const char *name) {
+  for (structcls *s = strs[name[0] & 127]; s; s = s->next)
+    if (!strcmp(s->id, name)) return 1;
+  return 0;
+}
 
-int CStructureTable::emit(const char *, const char *, char *&, int) { return 0; }
+structcls *CStructureTable::zoek(const char *name, int global) {
+  char fullname[1024];
+  if (!global && ModuleName) {
+    ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
+    for (structcls *s = strs[fullname[0] & 127]; s; s = s->next)
+      if (!strcmp(s->id, fullname)) return s;
+  }
+  for (structcls *s = strs[name[0] & 127]; s; s = s->next)
+    if (!strcmp(s->id, name)) return s;
+  return nullptr;
+}
+
+int CStructureTable::emit(const char *name, const char *label, char *&p, int global) {
+  structcls *st = zoek(name, global);
+  if (!st) return 0;
+  if (label) st->emitlab(label);
+  st->emitmembs(p);
+  return 1;
+}
