@@ -17,7 +17,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_KORVAN = os.path.join(os.path.dirname(HERE), "build", "korvan")
+REPO = os.path.dirname(HERE)
+DEFAULT_KORVAN = os.path.join(REPO, "build", "korvan")
 TIMEOUT = 20
 
 CASE_RE = re.compile(r"^=== case: (\S.*?)\s*$")
@@ -27,6 +28,7 @@ SECTION_RE = re.compile(r"^--- ([a-z]+):(.*)$")
 SECTIONS = {
     "file": (True, True, {"crlf", "noeol", "esc"}),
     "hexfile": (True, True, set()),
+    "copy": (False, False, set()),
     "run": (False, False, set()),
     "stdout": (False, True, {"noeol", "esc"}),
     "stderr": (False, True, {"noeol", "esc"}),
@@ -93,8 +95,7 @@ def body_bytes(sec, where):
 
 
 def hex_bytes(sec, where):
-    digits = "".join(sec.body).split()
-    digits = "".join(digits)
+    digits = "".join("".join(l.split(";", 1)[0].split()) for l in sec.body)
     if len(digits) % 2 or not re.fullmatch(r"[0-9A-Fa-f]*", digits):
         raise FormatError("%s: bad hex data" % where)
     return bytes.fromhex(digits)
@@ -185,6 +186,12 @@ def validate(case):
             if s.name in seen:
                 raise FormatError("%s:%d: '%s' expected twice" % (case.path, s.lineno, s.name))
             seen.add(s.name)
+        if s.kind == "copy":
+            words = s.arg.split()
+            if len(words) != 2:
+                raise FormatError("%s:%d: 'copy' needs a repository file and a name" % (case.path, s.lineno))
+            for name in words:
+                check_name(name, "%s:%d" % (case.path, s.lineno))
         if s.kind == "missing":
             if not s.arg.split():
                 raise FormatError("%s:%d: 'missing' needs file names" % (case.path, s.lineno))
@@ -244,10 +251,17 @@ def run_case(case, korvan):
     failures = []
     with tempfile.TemporaryDirectory(prefix="korvan-case-") as tmp:
         for s in case.sections:
-            if s.kind not in ("file", "hexfile"):
+            if s.kind == "file":
+                data, name = body_bytes(s, where), s.name
+            elif s.kind == "hexfile":
+                data, name = hex_bytes(s, where), s.name
+            elif s.kind == "copy":
+                source, name = s.arg.split()
+                with open(os.path.join(REPO, source), "rb") as f:
+                    data = f.read()
+            else:
                 continue
-            data = body_bytes(s, where) if s.kind == "file" else hex_bytes(s, where)
-            target = os.path.join(tmp, s.name)
+            target = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
                 f.write(data)
@@ -330,8 +344,8 @@ def main():
                 continue
             try:
                 failures = run_case(case, korvan)
-            except FormatError as e:
-                failures = ["format: %s" % e]
+            except (FormatError, OSError) as e:
+                failures = ["cannot run: %s" % e]
             if failures:
                 failed += 1
                 print("FAIL %s (%s:%d)" % (case.label, case.path, case.lineno))
