@@ -72,7 +72,7 @@ ESC_CHARS = {"t": "\t", "r": "\r", "n": "\n", "0": "\0", "\\": "\\"}
 def unescape(text, where):
     def repl(m):
         s = m.group(1)
-        if s[0] == "x":
+        if len(s) == 3:
             return chr(int(s[1:], 16))
         if s in ESC_CHARS:
             return ESC_CHARS[s]
@@ -170,9 +170,8 @@ def validate(case):
     for kind in ("run", "stdout", "exit"):
         if counts.get(kind, 0) != 1:
             raise FormatError("%s: case '%s' needs exactly one '%s' section" % (where, case.name, kind))
-    for kind in ("stderr",):
-        if counts.get(kind, 0) > 1:
-            raise FormatError("%s: case '%s' has more than one '%s'" % (where, case.name, kind))
+    if counts.get("stderr", 0) > 1:
+        raise FormatError("%s: case '%s' has more than one 'stderr'" % (where, case.name))
     last = case.sections[-1] if case.sections else None
     if last and SECTIONS[last.kind][1] and last.body and last.body[-1] == "":
         raise FormatError("%s:%d: body ends in a blank line at the end of case '%s'; "
