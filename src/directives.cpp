@@ -1,0 +1,698 @@
+// Directive table and directive handlers.
+#include "directives.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "io.h"
+#include "korvan.h"
+#include "parser.h"
+#include "reader.h"
+#include "tables.h"
+
+uint32_t AddressOfMAP = 0;
+CStringList *ModuleList = nullptr;
+int phaseflag = 0;
+
+// Values of AddressOfMAP saved by MAP, newest on top.
+struct aint {
+  uint32_t val;
+  aint *next;
+};
+aint *AddressList = nullptr;
+
+namespace {
+
+// Statement cursor target once a directive has assembled further lines:
+// those lines reuse `sline`, so the directive's own text is gone.
+char noText[1] = {0};
+
+void CopyBounded(char *dest, const char *src, size_t capacity) {
+  size_t n = strlen(src);
+  if (n >= capacity) n = capacity - 1;
+  memcpy(dest, src, n);
+  dest[n] = 0;
+}
+
+// Directives that assemble further lines report text left after their
+// operands before doing so, while the statement text is still there.
+void CheckOperandsEnd() {
+  SkipBlanks();
+  if (*lp) Error("Unexpected", lp);
+}
+
+void EndStatement() { lp = noText; }
+
+bool IsNegative(uint32_t value) { return (int32_t)value < 0; }
+
+// Directives that read further lines nest by recursion (a conditional or a
+// repeat inside another one); the depth is bounded so that the stack is.
+const int kMaxBlockDepth = 1000;
+int blockDepth = 0;
+
+class BlockDepthGuard {
+public:
+  BlockDepthGuard() {
+    if (++blockDepth > kMaxBlockDepth) Error("Nesting too deep", nullptr, 3);
+  }
+  ~BlockDepthGuard() { --blockDepth; }
+  BlockDepthGuard(const BlockDepthGuard &) = delete;
+  BlockDepthGuard &operator=(const BlockDepthGuard &) = delete;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Data definition
+
+namespace {
+
+// Byte list capacity: 128 values, the extra zero of dz/abytez, the end mark.
+const int kByteListSize = 130;
+
+void EmitByteList(int *list, int count, bool zeroAfter, const char *noArguments) {
+  if (!count) {
+    Error(noArguments, nullptr);
+    return;
+  }
+  if (zeroAfter) {
+    list[count] = 0;
+    list[count + 1] = -1;
+  }
+  EmitBytes(list);
+}
+
+void ByteDirective(int mode, bool zeroAfter, const char *noArguments) {
+  int list[kByteListSize];
+  const int count = getBytes(lp, list, 0, mode);
+  EmitByteList(list, count, zeroAfter, noArguments);
+}
+
+void OffsetByteDirective(int mode, bool zeroAfter) {
+  uint32_t offset;
+  if (!ParseExpression(lp, offset)) {
+    Error("Expression expected", nullptr);
+    return;
+  }
+  check8(offset);
+  int list[kByteListSize];
+  const int count = getBytes(lp, list, (int)(offset & 255), mode);
+  EmitByteList(list, count, zeroAfter, ".abyte with no arguments");
+}
+
+// The value-list directives: 16, 24 and 32 bits per value.
+struct WordKind {
+  int (*check)(uint32_t);  // range check, or none
+  int entries;             // list entries per value
+  int entryBits;           // bits per entry
+  const char *tooMany, *noArguments;
+};
+
+const WordKind kWord = {check16, 1, 16, "Over 128 values in .word", ".word with no arguments"};
+const WordKind kD24 = {check24, 3, 8, "Over 128 values in .d24", ".d24 with no arguments"};
+const WordKind kDword = {nullptr, 2, 16, "Over 128 values in .dword", ".dword with no arguments"};
+
+const int kMaxValues = 128;
+
+void WordDirective(const WordKind &kind) {
+  int list[kMaxValues * 3 + 1];
+  int values = 0, n = 0;
+  SkipBlanks();
+  while (*lp) {
+    uint32_t val;
+    if (!ParseExpression(lp, val)) {
+      Error("Syntax error", lp, 4);
+      return;
+    }
+    if (kind.check) kind.check(val);
+    if (values == kMaxValues) Error(kind.tooMany, nullptr, 3);
+    ++values;
+    const uint32_t mask = kind.entryBits == 8 ? 0xFFu : 0xFFFFu;
+    for (int i = 0; i < kind.entries; ++i) list[n++] = (int)((val >> (i * kind.entryBits)) & mask);
+    SkipBlanks();
+    if (*lp != ',') break;
+    ++lp;
+    SkipBlanks();
+  }
+  list[n] = -1;
+  if (!values) {
+    Error(kind.noArguments, nullptr);
+    return;
+  }
+  if (kind.entryBits == 8)
+    EmitBytes(list);
+  else
+    EmitWords(list);
+}
+
+}  // namespace
+
+void dirDB() { ByteDirective(0, false, "DB with no arguments"); }
+void dirDC() { ByteDirective(1, false, "DC with no arguments"); }
+void dirDZ() { ByteDirective(0, true, "DZ with no arguments"); }
+void dirDX() { ByteDirective(2, false, "DX with no arguments"); }
+void dirABYTE() { OffsetByteDirective(0, false); }
+void dirABYTEC() { OffsetByteDirective(1, false); }
+void dirABYTEZ() { OffsetByteDirective(0, true); }
+void dirWORD() { WordDirective(kWord); }
+void dirD24() { WordDirective(kD24); }
+void dirDWORD() { WordDirective(kDword); }
+
+void dirBLOCK() {
+  uint32_t count, fill = 0;
+  if (!ParseExpression(lp, count)) {
+    Error("Syntax Error", lp, 4);
+    return;
+  }
+  if (IsNegative(count)) Error("Negative .block?", nullptr, 3);
+  if (comma(lp) && !ParseExpression(lp, fill)) fill = 0;
+  EmitBlock(fill, count);
+}
+
+// ---------------------------------------------------------------------------
+// Address and output control
+
+void dirORG() {
+  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, 3);
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  if (val < CurAddress) Warning("Retrograde ORG", nullptr);
+  CurAddress = val;
+}
+
+void dirMAP() {
+  AddressList = new aint{AddressOfMAP, AddressList};
+  IsLabelNotFound = 0;
+  uint32_t val;
+  if (ParseExpression(lp, val))
+    AddressOfMAP = val;
+  else
+    Error("Syntax error", nullptr, 4);
+  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+}
+
+void dirENDMAP() {
+  if (!AddressList) {
+    Error("ENDMAP without MAP", nullptr);
+    return;
+  }
+  aint *top = AddressList;
+  AddressOfMAP = top->val;
+  AddressList = top->next;
+  delete top;
+}
+
+void dirALIGN() {
+  uint32_t boundary;
+  synerr = 0;
+  if (!ParseExpression(lp, boundary)) boundary = 4;
+  synerr = 1;
+  if (boundary == 1) return;
+  if (boundary < 2 || boundary > 32768 || (boundary & (boundary - 1))) {
+    Error("Illegal align", nullptr);
+    return;
+  }
+  EmitBlock(0, (0u - CurAddress) & (boundary - 1));
+}
+
+// The first SIZE of the run, taken in pass 1, stays in force; a later one
+// asking for another length is reported once, in pass 2.
+void dirSIZE() {
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("Syntax error", bp, 4);
+    return;
+  }
+  if (pass == 2) {
+    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr);
+    return;
+  }
+  if (size == -1) size = (int32_t)val;
+}
+
+void dirPHASE() {
+  const uint32_t realAddress = CurAddress;
+  IsLabelNotFound = 0;
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("No address given", nullptr);
+    return;
+  }
+  phaseflag = 1;
+  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  CheckOperandsEnd();
+  ListFile();
+  BlockDepthGuard guard;
+  CurAddress = val;
+  if (ReadFile() != 3) Error("No end of textarea", nullptr);
+  CurAddress = realAddress + (CurAddress - val);
+  EndStatement();
+}
+
+void dirENDT() { Error("Endt without textarea", nullptr); }
+void dirDEPHASE() { Error("Dephase without Phase", nullptr); }
+void dirENT() { Error("Ent without Disp", nullptr); }
+
+void dirFORG() {
+  SkipBlanks();
+  const int whence = (*lp == '+' || *lp == '-') ? 1 : 0;
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  if (pass == 2) SeekDest((int32_t)val, whence);
+}
+
+void dirOUTPUT() {
+  char name[1024];
+  const char *fn = getfilename(lp);
+  if (*fn == '<') ++fn;
+  CopyBounded(name, fn, sizeof name);
+  int mode = 0;
+  if (comma(lp)) {
+    static const char kModes[] = "tra";  // create, rewrite, append
+    const char c = (*lp >= 'A' && *lp <= 'Z') ? (char)(*lp - 'A' + 'a') : *lp;
+    const char *m = c ? strchr(kModes, c) : nullptr;
+    if (m)
+      mode = (int)(m - kModes);
+    else
+      Error("Syntax error", bp, 4);
+    if (*lp) ++lp;
+  }
+  if (pass == 2) NewDest(name, mode);
+}
+
+// ---------------------------------------------------------------------------
+// Conditional assembly
+
+namespace {
+
+// Reads the rest of a conditional construct, assembling the selected group
+// and skipping the other.
+void Conditional(bool condition) {
+  BlockDepthGuard guard;
+  ListFile();
+  const int r = condition ? ReadFile() : SkipFile();
+  if (r == 1) {
+    if ((condition ? SkipFile() : ReadFile()) != 2) Error("No endif", nullptr);
+  } else if (r != 2) {
+    Error("No endif!", nullptr);
+  }
+  EndStatement();
+}
+
+// IFDEF/IFNDEF take the name from the raw line: the statement text has the
+// defines already replaced.
+void DefineConditional(const char *keyword, const char *failure, bool wantDefined) {
+  char *p = line;
+  while (*p && *p != 'i' && *p != 'I') ++p;
+  if (!*p || !cmphstr(p, keyword)) {
+    Error(failure, nullptr, 3);
+    return;
+  }
+  const char *id = getid(p);
+  if (!id) {
+    Error("Illegal identifier", nullptr, 1);
+    return;
+  }
+  Conditional((DefineTable.bestaat(id) != 0) == wantDefined);
+}
+
+}  // namespace
+
+void dirIF() {
+  IsLabelNotFound = 0;
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  Conditional(val != 0);
+}
+
+void dirIFDEF() { DefineConditional("ifdef", "ifdef error", true); }
+void dirIFNDEF() { DefineConditional("ifndef", "ifndef error", false); }
+void dirELSE() { Error("Else without if", nullptr); }
+void dirENDIF() { Error("Endif without if", nullptr); }
+
+// ---------------------------------------------------------------------------
+// Repetition
+
+namespace {
+
+struct RepeatKind {
+  const char *begin, *end, *badCount, *missingEnd;
+};
+
+const RepeatKind kRept = {"rept", "endr", "Illegal repeat value", "Unexpected end of repeat"};
+const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of dup"};
+
+// Replays a recorded body `count` times. The body is the line source while
+// it runs, so readers of further lines (conditionals, nested repeats) take
+// their lines from it.
+void ReplayBody(CStringList *body, uint32_t count) {
+  const int oldLijst = lijst;
+  CStringList *const oldLijstp = lijstp;
+  lijst = 1;
+  for (uint32_t i = 0; i < count && IsRunning; ++i) {
+    lijstp = body;
+    while (lijstp && IsRunning) {
+      CopyBounded(line, lijstp->string, sizeof line);
+      lijstp = lijstp->next;
+      ParseLine(true);
+    }
+  }
+  lijst = oldLijst;
+  lijstp = oldLijstp;
+}
+
+void Repeat(const RepeatKind &kind) {
+  IsLabelNotFound = 0;
+  uint32_t count;
+  if (!ParseExpression(lp, count)) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (IsNegative(count)) {
+    Error(kind.badCount, nullptr, 4);
+    return;
+  }
+  CheckOperandsEnd();
+  BlockDepthGuard guard;
+  ListFile();
+  CStringList *body = nullptr;
+  if (!ReadFileToStringLst(body, kind.end, kind.begin)) Error(kind.missingEnd, nullptr, 1);
+  ListFile();
+  const int oldListmacro = listmacro;
+  listmacro = 1;
+  char saved[sizeof line];
+  memcpy(saved, line, sizeof line);
+  if (body) ReplayBody(body, count);
+  memcpy(line, saved, sizeof line);
+  listmacro = oldListmacro;
+  donotlist = 1;
+  EndStatement();
+}
+
+}  // namespace
+
+void dirREPT() { Repeat(kRept); }
+void dirDUP() { Repeat(kDup); }
+
+// ---------------------------------------------------------------------------
+// Defines and macros
+
+void dirDEFINE() {
+  char *p = line;
+  while (*p && *p != 'd' && *p != 'D') ++p;
+  if (!*p || !cmphstr(p, "define")) {
+    Error("define error", nullptr, 3);
+    return;
+  }
+  char name[1024];
+  const char *id = getid(p);
+  if (!id) {
+    Error("illegal define", nullptr);
+    return;
+  }
+  CopyBounded(name, id, sizeof name);
+  DefineTable.add(name, p);
+  lp += strlen(lp);
+}
+
+void dirMACRO() {
+  if (lijst) {
+    Error("No macro definitions allowed here", nullptr, 3);
+    return;
+  }
+  const char *id = getid(lp);
+  if (!id) {
+    Error("Illegal macroname", nullptr, 1);
+    return;
+  }
+  char name[1024];
+  CopyBounded(name, id, sizeof name);
+  MacroTable.add(name, lp);
+}
+
+void dirENDM() { Error("End macro without macro", nullptr); }
+
+// Structures: placeholder, not implemented yet. The handlers only exist so
+// that the directive table is complete.
+void dirSTRUCT() {}
+void dirENDS() {}
+
+// ---------------------------------------------------------------------------
+// Modules, files, export, assert, display
+
+void dirMODULE() {
+  ModuleList = new CStringList(ModuleName, ModuleList);
+  if (SkipBlanks()) {
+    ModuleName = nullptr;
+    return;
+  }
+  const char *id = getid(lp);
+  if (!id) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  ModuleName = STRDUP(id);
+}
+
+void dirENDMODULE() {
+  if (!ModuleList) {
+    Error(".endmodule without module", nullptr);
+    return;
+  }
+  ModuleName = ModuleList->string;
+  ModuleList = ModuleList->next;
+}
+
+void dirEND() { IsRunning = 0; }
+
+void dirINCLUDE() {
+  char name[1024];
+  CopyBounded(name, getfilename(lp), sizeof name);
+  CheckOperandsEnd();
+  ListFile();
+  OpenFile(name);
+  donotlist = 1;
+  EndStatement();
+}
+
+void dirINCBIN() {
+  char name[1024];
+  CopyBounded(name, getfilename(lp), sizeof name);
+  int offset = -1, length = -1;
+  if (comma(lp)) {
+    const bool skipOffset = comma(lp);
+    uint32_t val;
+    if (!ParseExpression(lp, val)) {
+      Error("Syntax error", bp, 4);
+      return;
+    }
+    (skipOffset ? length : offset) = (int)val;
+    if (!skipOffset && comma(lp)) {
+      if (!ParseExpression(lp, val)) {
+        Error("Syntax error", bp, 4);
+        return;
+      }
+      length = (int)val;
+    }
+  }
+  BinIncFile(name, offset, length);
+}
+
+void dirEXPORT() {
+  if (pass == 1) return;
+  const char *id = getid(lp);
+  if (!id) {
+    Error("Syntax error", lp, 4);
+    return;
+  }
+  char name[1024];
+  CopyBounded(name, id, sizeof name);
+  IsLabelNotFound = 0;
+  char *p = name;
+  uint32_t val;
+  getLabelValue(p, val);
+  if (IsLabelNotFound) {
+    Error("Label not found", name, 5);
+    return;
+  }
+  WriteExp(name, val);
+}
+
+void dirASSERT() {
+  const char *operand = lp;
+  uint32_t val;
+  if (!ParseExpression(lp, val)) {
+    Error("Syntax error", nullptr, 4);
+    return;
+  }
+  if (pass == 2 && !val) Error("Assertion failed", operand);
+  *lp = 0;
+}
+
+// Writes value in decimal at p; returns the number of characters written.
+int _printdec(char *&p, uint32_t value) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value);
+  for (int i = n - 1; i >= 0; --i) *p++ = digits[i];
+  *p = 0;
+  return n;
+}
+
+namespace {
+
+const int kDisplayMax = 1023;  // characters of a DISPLAY message
+
+struct DisplayPrefix {
+  char letter;
+  int format;  // -1: accepted, format unchanged
+};
+const DisplayPrefix kDisplayPrefixes[] = {{'A', 2}, {'D', 1}, {'H', 0}, {'L', -1}, {'T', -1}};
+
+// DISPLAY message under construction; false from any reader means the
+// directive ends without printing.
+struct DisplayMessage {
+  char text[kDisplayMax + 1];
+  int length = 0;
+  int format = 0;
+
+  bool Fail(const char *message) {
+    Error(message, line);
+    return false;
+  }
+
+  bool Prefix() {
+    char c = lp[1];
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    const DisplayPrefix *found = nullptr;
+    for (const DisplayPrefix &d : kDisplayPrefixes)
+      if (c && d.letter == c) found = &d;
+    if (!found) return Fail("[DISPLAY] Syntax error");
+    lp += 2;
+    if (!comma(lp)) return Fail("[DISPLAY] Syntax error");
+    SkipBlanks();
+    if (found->format >= 0) format = found->format;
+    return true;
+  }
+
+  bool String(int (*reader)(char *&, uint32_t &)) {
+    const char quote = *lp++;
+    if (!*lp || *lp == quote) return Fail("[DISPLAY] Syntax error");
+    while (*lp && *lp != quote) {
+      uint32_t c;
+      reader(lp, c);
+      if (length == kDisplayMax) return Fail("[DISPLAY] Too many arguments");
+      text[length++] = (char)c;
+    }
+    if (!*lp) return Fail("[DISPLAY] Syntax error");
+    ++lp;
+    return true;
+  }
+
+  bool Value() {
+    uint32_t val;
+    if (!ParseExpression(lp, val)) return Fail("[DISPLAY] Syntax error");
+    check16(val);
+    val &= 0xFFFF;
+    static const char kHex[] = "0123456789ABCDEF";
+    char form[24];
+    char *p = form;
+    if (format != 1) {
+      *p++ = '#';
+      for (int shift = 12; shift >= 0; shift -= 4) *p++ = kHex[(val >> shift) & 15];
+    }
+    if (format == 2) {
+      *p++ = ',';
+      *p++ = ' ';
+    }
+    if (format != 0) _printdec(p, val);
+    const int n = (int)(p - form);
+    if (length + n > kDisplayMax) return Fail("[DISPLAY] Too many arguments");
+    memcpy(text + length, form, (size_t)n);
+    length += n;
+    format = 0;
+    return true;
+  }
+
+  bool Item() {
+    if (*lp == '/' && !Prefix()) return false;
+    if (*lp == '"') return String(getCharConstChar1);
+    if (*lp == '\'') return String(getCharConstCharSingle);
+    return Value();
+  }
+};
+
+}  // namespace
+
+void dirDISPLAY() {
+  DisplayMessage m;
+  for (;;) {
+    if (SkipBlanks()) {
+      Error("[DISPLAY] Expression expected", nullptr);
+      break;
+    }
+    if (m.length >= kDisplayMax) {
+      Error("[DISPLAY] Too many arguments", lp);
+      break;
+    }
+    if (!m.Item()) return;
+    SkipBlanks();
+    if (*lp != ',') break;
+    ++lp;
+  }
+  m.text[m.length] = 0;
+  if (pass == 2) printf("> %s\n", m.text);
+}
+
+// ---------------------------------------------------------------------------
+// Directive table
+
+namespace {
+
+struct DirectiveName {
+  const char *name;
+  pFun handler;
+};
+
+const DirectiveName kDirectives[] = {
+    {"assert", dirASSERT},   {"abyte", dirABYTE},         {"abytec", dirABYTEC},
+    {"abytez", dirABYTEZ},   {"align", dirALIGN},         {"byte", dirDB},
+    {"block", dirBLOCK},     {"word", dirWORD},           {"dword", dirDWORD},
+    {"d24", dirD24},         {"org", dirORG},             {"map", dirMAP},
+    {"module", dirMODULE},   {"size", dirSIZE},           {"textarea", dirPHASE},
+    {"phase", dirPHASE},     {"disp", dirPHASE},          {"else", dirELSE},
+    {"export", dirEXPORT},   {"end", dirEND},             {"display", dirDISPLAY},
+    {"include", dirINCLUDE}, {"incbin", dirINCBIN},       {"if", dirIF},
+    {"output", dirOUTPUT},   {"define", dirDEFINE},       {"ifdef", dirIFDEF},
+    {"ifndef", dirIFNDEF},   {"macro", dirMACRO},         {"struct", dirSTRUCT},
+    {"dc", dirDC},           {"dz", dirDZ},               {"dx", dirDX},
+    {"db", dirDB},           {"dw", dirWORD},             {"ds", dirBLOCK},
+    {"dd", dirDWORD},        {"dm", dirDB},               {"defb", dirDB},
+    {"defw", dirWORD},       {"defs", dirBLOCK},          {"defd", dirDWORD},
+    {"defm", dirDB},         {"defc", dirDC},             {"defz", dirDZ},
+    {"defx", dirDX},         {"endmod", dirENDMODULE},    {"endmodule", dirENDMODULE},
+    {"endmap", dirENDMAP},   {"rept", dirREPT},           {"dup", dirDUP},
+    {"fpos", dirFORG},       {"endif", dirENDIF},         {"endt", dirENDT},
+    {"dephase", dirDEPHASE}, {"ent", dirENT},             {"edup", dirENDM},
+    {"endm", dirENDM},       {"endr", dirENDM},           {"ends", dirENDS},
+};
+
+}  // namespace
+
+void InsertDirectives() {
+  for (const DirectiveName &d : kDirectives) DirectivesTable.insertd(d.name, d.handler);
+}
