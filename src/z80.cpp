@@ -1,0 +1,1112 @@
+// Z80 mnemonic table, operand readers and instruction encoders.
+#include "z80.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "directives.h"
+#include "io.h"
+#include "parser.h"
+#include "reader.h"
+#include "tables.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Register and condition tokens
+
+// The 8-bit registers carry their Zilog number, IX and IY their prefix byte.
+enum z80regs {
+  Z80_UNK = -1,
+  Z80_B = 0, Z80_C, Z80_D, Z80_E, Z80_H, Z80_L, Z80_A = 7,
+  Z80_I, Z80_R, Z80_F, Z80_BC, Z80_DE, Z80_HL, Z80_SP, Z80_AF,
+  Z80_IXH, Z80_IXL, Z80_IYH, Z80_IYL,
+  Z80_IX = 0xDD, Z80_IY = 0xFD
+};
+
+// Zilog condition numbers.
+enum z80conds { Z80C_UNK = -1, Z80C_NZ, Z80C_Z, Z80C_NC, Z80C_C, Z80C_PO, Z80C_PE, Z80C_P, Z80C_M };
+
+struct Keyword {
+  const char *lower, *upper;
+  int token;
+};
+
+const Keyword kRegisters[] = {
+  {"b", "B", Z80_B},       {"c", "C", Z80_C},       {"d", "D", Z80_D},       {"e", "E", Z80_E},
+  {"h", "H", Z80_H},       {"l", "L", Z80_L},       {"a", "A", Z80_A},       {"i", "I", Z80_I},
+  {"r", "R", Z80_R},       {"f", "F", Z80_F},       {"bc", "BC", Z80_BC},    {"de", "DE", Z80_DE},
+  {"hl", "HL", Z80_HL},    {"sp", "SP", Z80_SP},    {"af", "AF", Z80_AF},    {"ix", "IX", Z80_IX},
+  {"iy", "IY", Z80_IY},    {"ixh", "IXH", Z80_IXH}, {"ixl", "IXL", Z80_IXL}, {"iyh", "IYH", Z80_IYH},
+  {"iyl", "IYL", Z80_IYL},
+};
+
+const Keyword kConditions[] = {
+  {"nz", "NZ", Z80C_NZ}, {"z", "Z", Z80C_Z},   {"nc", "NC", Z80C_NC}, {"c", "C", Z80C_C},
+  {"po", "PO", Z80C_PO}, {"pe", "PE", Z80C_PE}, {"p", "P", Z80C_P},   {"ns", "NS", Z80C_P},
+  {"m", "M", Z80C_M},    {"s", "S", Z80C_M},
+};
+
+const int kLongestKeyword = 3;
+
+// A keyword of the list written all lower or all upper case and not followed
+// by a label character; on failure the cursor is left where it was.
+template <size_t N>
+int getkeyword(char *&p, const Keyword (&list)[N]) {
+  char *start = p;
+  SkipBlanks(p);
+  int length = 0;
+  while (length <= kLongestKeyword && islabchar(p[length])) ++length;
+  if (length > 0 && length <= kLongestKeyword) {
+    for (const Keyword &k : list) {
+      if ((int)strlen(k.lower) != length) continue;
+      if (!strncmp(p, k.lower, length) || !strncmp(p, k.upper, length)) {
+        p += length;
+        return k.token;
+      }
+    }
+  }
+  p = start;
+  return -1;
+}
+
+int getz80reg(char *&p) { return getkeyword(p, kRegisters); }
+int getz80cond(char *&p) { return getkeyword(p, kConditions); }
+
+bool isreg8(int r) { return r >= Z80_B && r <= Z80_A; }
+bool isindex(int r) { return r == Z80_IX || r == Z80_IY; }
+bool ishalf(int r) { return r >= Z80_IXH && r <= Z80_IYL; }
+
+// Prefix byte of an index register or of one of its halves; 0 for others.
+int prefixof(int r) {
+  if (r == Z80_IX || r == Z80_IXH || r == Z80_IXL) return Z80_IX;
+  if (r == Z80_IY || r == Z80_IYH || r == Z80_IYL) return Z80_IY;
+  return 0;
+}
+
+// Register number an index half stands in for: H or L.
+int halfnumber(int r) { return r == Z80_IXH || r == Z80_IYH ? Z80_H : Z80_L; }
+
+// High and low register of BC, DE, HL; an index register counts as HL.
+struct Pair {
+  int hi, lo;
+  bool ok() const { return hi >= 0; }
+};
+Pair pairof(int r) {
+  static const Pair kPairs[] = {{-1, -1}, {Z80_B, Z80_C}, {Z80_D, Z80_E}, {Z80_H, Z80_L}};
+  return kPairs[r == Z80_BC ? 1 : r == Z80_DE ? 2 : r == Z80_HL || isindex(r) ? 3 : 0];
+}
+
+// Position of a pair in the 16-bit opcode columns (BC 0, DE 1, HL or `self` 2,
+// SP 3), -1 for anything else.
+int column16(int r, int self) {
+  if (r == Z80_BC) return 0;
+  if (r == Z80_DE) return 1;
+  if (r == Z80_SP) return 3;
+  return r == self ? 2 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Value readers
+
+uint32_t readchecked(char *&p, int (*check)(uint32_t), uint32_t mask) {
+  uint32_t value;
+  if (!ParseExpression(p, value)) {
+    Error("Operand expected", nullptr, 2);
+    return 0;
+  }
+  check(value);
+  return value & mask;
+}
+
+int z80getbyte(char *&p) { return (int)readchecked(p, check8, 0xFF); }
+int z80getword(char *&p) { return (int)readchecked(p, check16, 0xFFFF); }
+
+int z80getidxoffset(char *&p) {
+  char *peek = p;
+  SkipBlanks(peek);
+  if (*peek == ')' || *peek == ']') return 0;
+  return (int)readchecked(p, check8o, 0xFF);
+}
+
+bool z80getadres(char *&p, uint32_t &value) {
+  if (getLocaleLabelValue(p, value)) return true;
+  if (ParseExpression(p, value)) return true;
+  Error("Operand expected", nullptr, 4);
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Byte lists
+
+class Code {
+public:
+  void add(int value) {
+    if (n_ < kCapacity) bytes_[n_++] = value;
+  }
+  void prefix(int p) {
+    if (p) add(p);
+  }
+  void word(uint32_t value) {
+    add(value & 0xFF);
+    add((value >> 8) & 0xFF);
+  }
+  void list(const int *bytes) {
+    for (; *bytes >= 0; ++bytes) add(*bytes);
+  }
+  int size() const { return n_; }
+  // Emits the list; an empty one is reported as "Illegal instruction".
+  void emit() {
+    bytes_[n_] = -1;
+    EmitBytes(bytes_);
+  }
+
+private:
+  static const int kCapacity = 40;
+  int bytes_[kCapacity + 1];
+  int n_ = 0;
+};
+
+void illegal() { Code().emit(); }
+
+void emitcode(int b0, int b1 = -1) {
+  Code c;
+  c.add(b0);
+  if (b1 >= 0) c.add(b1);
+  c.emit();
+}
+
+// ---------------------------------------------------------------------------
+// Brackets and memory operands
+
+// Opens [ or ( at lp; returns the closing partner, 0 when there is none.
+int openbracket() {
+  if (oparen(lp, '[') || oparen(lp, '(')) return cpc;
+  return 0;
+}
+
+// The operand readers between the brackets may use brackets themselves, so
+// the expected partner is set again before it is checked.
+bool closebracket(int partner) {
+  cpc = partner;
+  return cparen(lp);
+}
+
+enum MemKind {
+  MEM_NONE,    // no bracket; lp unchanged
+  MEM_HL,      // (HL), closed
+  MEM_INDEX,   // (IX+d) or (IY+d), closed
+  MEM_REG,     // another register behind the bracket; lp behind its name
+  MEM_NOREG,   // no register behind the bracket; lp behind the bracket
+  MEM_BAD      // (HL or (IX+d without its partner
+};
+
+struct Mem {
+  int kind;
+  int reg;      // register behind the bracket
+  int prefix;   // DD or FD for MEM_INDEX
+  int d;        // displacement byte for MEM_INDEX
+  int partner;  // closing bracket
+  char *start;  // lp before the bracket, to give the bracket back
+  bool square() const { return partner == ']'; }
+  void giveback() const { lp = start; }
+};
+
+// Reads a bracketed memory operand. `twobytes`: the form also addresses d+1,
+// so the displacement 127 is out of range.
+int readmem(Mem &m, bool twobytes = false) {
+  m.start = lp;
+  m.reg = Z80_UNK;
+  m.prefix = m.d = 0;
+  m.partner = openbracket();
+  if (!m.partner) {
+    lp = m.start;
+    return m.kind = MEM_NONE;
+  }
+  m.reg = getz80reg(lp);
+  if (m.reg == Z80_HL) return m.kind = closebracket(m.partner) ? MEM_HL : MEM_BAD;
+  if (isindex(m.reg)) {
+    m.prefix = m.reg;
+    m.d = z80getidxoffset(lp);
+    if (twobytes && m.d == 0x7F) Error("Offset out of range", nullptr, 2);
+    return m.kind = closebracket(m.partner) ? MEM_INDEX : MEM_BAD;
+  }
+  return m.kind = m.reg == Z80_UNK ? MEM_NOREG : MEM_REG;
+}
+
+// (HL) or (IX+d) with opcode `op` between prefix and displacement.
+void memop(Code &c, const Mem &m, int op) {
+  c.prefix(m.prefix);
+  c.add(op);
+  if (m.prefix) c.add(m.d);
+}
+
+// Step of the register that addresses memory: INC or DEC of HL, IX, IY, BC, DE.
+void memstep(Code &c, const Mem &m, bool increment) {
+  c.prefix(m.prefix);
+  int column = m.kind == MEM_REG ? column16(m.reg, Z80_HL) : 2;
+  c.add((increment ? 0x03 : 0x0B) + 16 * column);
+}
+
+// A 16-bit register pair loaded from or stored to (HL) or (IX+d), low byte
+// first. Through (HL): INC HL between and DEC HL after (or INC HL again when
+// `stepped`). Through (IX+d): d and d+1, or d twice with INC IX after each
+// byte when `stepped`.
+void pairmove(Code &c, const Mem &m, const Pair &pair, bool load, bool stepped) {
+  const int regs[2] = {pair.lo, pair.hi};
+  for (int i = 0; i < 2; ++i) {
+    c.prefix(m.prefix);
+    c.add(load ? 0x46 + 8 * regs[i] : 0x70 + regs[i]);
+    if (!m.prefix) {
+      c.add(i == 0 || stepped ? 0x23 : 0x2B);
+    } else if (stepped) {
+      c.add(m.d);
+      c.add(m.prefix);
+      c.add(0x23);
+    } else {
+      c.add(m.d + i);
+    }
+  }
+}
+
+// Address rule for an operand that begins with a parenthesis which is not a
+// register: 1 when the whole operand is one parenthesised expression
+// (a memory address), 0 for an immediate, -1 when there is no expression.
+int addressrule(uint32_t &value) {
+  char *close = getparen(lp);
+  if (!ParseExpression(lp, value)) return -1;
+  char *end = lp;
+  SkipBlanks(end);
+  return close && end == close ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Fixed encodings
+
+void OpCode_CCF() { emitcode(0x3F); }
+void OpCode_CPD() { emitcode(0xED, 0xA9); }
+void OpCode_CPDR() { emitcode(0xED, 0xB9); }
+void OpCode_CPI() { emitcode(0xED, 0xA1); }
+void OpCode_CPIR() { emitcode(0xED, 0xB1); }
+void OpCode_CPL() { emitcode(0x2F); }
+void OpCode_DAA() { emitcode(0x27); }
+void OpCode_DI() { emitcode(0xF3); }
+void OpCode_EI() { emitcode(0xFB); }
+void OpCode_EXA() { emitcode(0x08); }
+void OpCode_EXX() { emitcode(0xD9); }
+void OpCode_HALT() { emitcode(0x76); }
+void OpCode_IND() { emitcode(0xED, 0xAA); }
+void OpCode_INDR() { emitcode(0xED, 0xBA); }
+void OpCode_INI() { emitcode(0xED, 0xA2); }
+void OpCode_INIR() { emitcode(0xED, 0xB2); }
+void OpCode_LDDR() { emitcode(0xED, 0xB8); }
+void OpCode_LDIR() { emitcode(0xED, 0xB0); }
+void OpCode_NEG() { emitcode(0xED, 0x44); }
+void OpCode_NOP() { emitcode(0x00); }
+void OpCode_OTDR() { emitcode(0xED, 0xBB); }
+void OpCode_OTIR() { emitcode(0xED, 0xB3); }
+void OpCode_OUTD() { emitcode(0xED, 0xAB); }
+void OpCode_OUTI() { emitcode(0xED, 0xA3); }
+void OpCode_RETI() { emitcode(0xED, 0x4D); }
+void OpCode_RETN() { emitcode(0xED, 0x45); }
+void OpCode_RLA() { emitcode(0x17); }
+void OpCode_RLCA() { emitcode(0x07); }
+void OpCode_RLD() { emitcode(0xED, 0x6F); }
+void OpCode_RRA() { emitcode(0x1F); }
+void OpCode_RRCA() { emitcode(0x0F); }
+void OpCode_RRD() { emitcode(0xED, 0x67); }
+void OpCode_SCF() { emitcode(0x37); }
+
+void OpCode_IM() {
+  static const int kModes[] = {0x46, 0x56, 0x5E};
+  int mode = z80getbyte(lp);
+  if (mode > 2) return illegal();
+  emitcode(0xED, kModes[mode]);
+}
+
+// ---------------------------------------------------------------------------
+// Arithmetic and logic
+
+enum AluOps { ALU_ADD, ALU_ADC, ALU_SUB, ALU_SBC, ALU_AND, ALU_XOR, ALU_OR, ALU_CP };
+
+// 16-bit forms: bytes before the opcode (-1 ended), opcode for BC, whether
+// IX and IY take the place of HL.
+struct Alu16 {
+  int lead[3];
+  int base;
+  bool index;
+};
+const Alu16 kAlu16[] = {
+  {{-1}, 0x09, true},               // ADD HL,rr
+  {{0xED, -1}, 0x4A, false},        // ADC HL,rr
+  {{0xB7, 0xED, -1}, 0x42, false},  // SUB HL,rr: OR A; SBC HL,rr
+  {{0xED, -1}, 0x42, false},        // SBC HL,rr
+};
+const int kAlu16Count = sizeof kAlu16 / sizeof kAlu16[0];
+
+void alu16(int op, int first) {
+  if (op >= kAlu16Count || (first != Z80_HL && !kAlu16[op].index)) return illegal();
+  if (!needcomma(lp)) return illegal();
+  int column = column16(getz80reg(lp), first);
+  if (column < 0) return illegal();
+  Code c;
+  c.prefix(prefixof(first));
+  for (const int *b = kAlu16[op].lead; *b >= 0; ++b) c.add(*b);
+  c.add(kAlu16[op].base + 16 * column);
+  c.emit();
+}
+
+void alu(int op) {
+  const int base = 0x80 + 8 * op;
+  int r = getz80reg(lp);
+  bool aftera = false;
+  if (r == Z80_A && comma(lp)) {
+    r = getz80reg(lp);
+    aftera = true;
+  }
+  if (!aftera && (r == Z80_HL || isindex(r))) return alu16(op, r);
+  Code c;
+  if (isreg8(r)) {
+    c.add(base + r);
+  } else if (ishalf(r)) {
+    c.prefix(prefixof(r));
+    c.add(base + halfnumber(r));
+  } else if (r != Z80_UNK) {
+    return illegal();
+  } else {
+    Mem m;
+    switch (readmem(m)) {
+    case MEM_HL:
+    case MEM_INDEX:
+      memop(c, m, base + 6);
+      break;
+    case MEM_BAD:
+      return illegal();
+    case MEM_NOREG:
+      if (m.square()) return illegal();
+      m.giveback();  // the parenthesis begins an immediate expression
+      [[fallthrough]];
+    default:
+      c.add(0xC6 + 8 * op);
+      c.add(z80getbyte(lp));
+      break;
+    }
+  }
+  c.emit();
+}
+
+void OpCode_ADD() { alu(ALU_ADD); }
+void OpCode_ADC() { alu(ALU_ADC); }
+void OpCode_SUB() { alu(ALU_SUB); }
+void OpCode_SBC() { alu(ALU_SBC); }
+void OpCode_AND() { alu(ALU_AND); }
+void OpCode_XOR() { alu(ALU_XOR); }
+void OpCode_OR() { alu(ALU_OR); }
+void OpCode_CP() { alu(ALU_CP); }
+
+// INC and DEC: 8-bit opcode for B (the others at +8r, (HL) at +8*6) and
+// 16-bit opcode for BC (the others at +16 per column).
+void incdec(int base8, int base16) {
+  int r = getz80reg(lp);
+  Code c;
+  c.prefix(prefixof(r));
+  if (isreg8(r)) {
+    c.add(base8 + 8 * r);
+  } else if (ishalf(r)) {
+    c.add(base8 + 8 * halfnumber(r));
+  } else if (column16(r, Z80_HL) >= 0 || isindex(r)) {
+    c.add(base16 + 16 * (isindex(r) ? 2 : column16(r, Z80_HL)));
+  } else {
+    Mem m;
+    if (r != Z80_UNK) return illegal();
+    int kind = readmem(m);
+    if (kind != MEM_HL && kind != MEM_INDEX) return illegal();
+    memop(c, m, base8 + 8 * 6);
+  }
+  c.emit();
+}
+
+void OpCode_INC() { incdec(0x04, 0x03); }
+void OpCode_DEC() { incdec(0x05, 0x0B); }
+
+// ---------------------------------------------------------------------------
+// Loads
+
+// Memory operand whose bracket is open: the address and the closing partner,
+// then the opcode bytes `memory` and the address.
+bool bracketaddress(Code &c, const int *memory, int partner) {
+  uint32_t address = z80getword(lp);
+  if (!closebracket(partner)) return false;
+  c.list(memory);
+  c.word(address);
+  return true;
+}
+
+// Operand at a parenthesis that holds no register: by the address rule the
+// opcode bytes `memory` with the address, or `immediate` with an 8-bit
+// (`wide` false) or 16-bit value.
+bool addressorimmediate(Code &c, const int *memory, int immediate, bool wide) {
+  uint32_t value;
+  int isaddress = addressrule(value);
+  if (isaddress < 0) return false;
+  const bool word = isaddress || wide;
+  word ? check16(value) : check8(value);
+  if (isaddress) {
+    c.list(memory);
+  } else {
+    c.add(immediate);
+  }
+  if (word) {
+    c.word(value);
+  } else {
+    c.add(value & 0xFF);
+  }
+  return true;
+}
+
+// LD r,...
+void ldreg8(int r) {
+  static const int kLoadA[] = {0x3A, -1};  // LD A,(nn)
+  if (!comma(lp)) return illegal();
+  int s = getz80reg(lp);
+  Code c;
+  if (isreg8(s)) {
+    c.add(0x40 + 8 * r + s);
+  } else if (ishalf(s)) {
+    if (r == Z80_H || r == Z80_L) return illegal();
+    c.prefix(prefixof(s));
+    c.add(0x40 + 8 * r + halfnumber(s));
+  } else if ((s == Z80_I || s == Z80_R) && r == Z80_A) {
+    c.add(0xED);
+    c.add(s == Z80_I ? 0x57 : 0x5F);
+  } else if (s != Z80_UNK) {
+    return illegal();
+  } else {
+    Mem m;
+    switch (readmem(m)) {
+    case MEM_NONE:
+      c.add(0x06 + 8 * r);
+      c.add(z80getbyte(lp));
+      break;
+    case MEM_HL:
+    case MEM_INDEX:
+      memop(c, m, 0x46 + 8 * r);
+      break;
+    case MEM_REG:
+      if (r != Z80_A || (m.reg != Z80_BC && m.reg != Z80_DE) || !closebracket(m.partner)) return illegal();
+      c.add(m.reg == Z80_BC ? 0x0A : 0x1A);
+      break;
+    case MEM_NOREG:
+      if (m.square()) {
+        if (r != Z80_A || !bracketaddress(c, kLoadA, m.partner)) return illegal();
+        break;
+      }
+      m.giveback();
+      if (r == Z80_A) {
+        if (!addressorimmediate(c, kLoadA, 0x3E, false)) return illegal();
+        break;
+      }
+      c.add(0x06 + 8 * r);
+      c.add(z80getbyte(lp));
+      break;
+    default:
+      return illegal();
+    }
+  }
+  c.emit();
+}
+
+// LD IXH,...; LD IXL,...; LD IYH,...; LD IYL,...
+void ldhalf(int r) {
+  if (!comma(lp)) return illegal();
+  const int p = prefixof(r), h = halfnumber(r);
+  int s = getz80reg(lp);
+  Code c;
+  c.add(p);
+  if (isreg8(s) && s != Z80_H && s != Z80_L) {
+    c.add(0x40 + 8 * h + s);
+  } else if (ishalf(s) && prefixof(s) == p) {
+    c.add(0x40 + 8 * h + halfnumber(s));
+  } else if (s != Z80_UNK) {
+    return illegal();
+  } else {
+    c.add(0x06 + 8 * h);
+    c.add(z80getbyte(lp));
+  }
+  c.emit();
+}
+
+// LD I,A and LD R,A
+void ldspecial(int r) {
+  if (!comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+  emitcode(0xED, r == Z80_I ? 0x47 : 0x4F);
+}
+
+// Copy of a register pair as two 8-bit loads: [prefix] LD dh,sh; [prefix] LD dl,sl
+// (low byte first when `lowfirst`). An index register stands as H and L behind
+// its prefix.
+void paircopy(Code &c, int prefix, const Pair &dst, const Pair &src, bool lowfirst) {
+  const int order[2][2] = {{dst.hi, src.hi}, {dst.lo, src.lo}};
+  for (int i = 0; i < 2; ++i) {
+    const int *regs = order[lowfirst ? 1 - i : i];
+    c.prefix(prefix);
+    c.add(0x40 + 8 * regs[0] + regs[1]);
+  }
+}
+
+// LD BC,...; LD DE,...; LD HL,...
+void ldpair(int r) {
+  struct Load16 {
+    int immediate, memory[3];
+  };
+  static const Load16 kLoads[] = {  // BC, DE, HL
+    {0x01, {0xED, 0x4B, -1}},
+    {0x11, {0xED, 0x5B, -1}},
+    {0x21, {0x2A, -1}},
+  };
+  const Load16 &ld = kLoads[column16(r, Z80_HL)];
+  if (!comma(lp)) return illegal();
+  const int s = getz80reg(lp);
+  const Pair dst = pairof(r), src = pairof(s);
+  Code c;
+  if (isindex(s) && r == Z80_HL) {  // PUSH IX; POP HL
+    c.add(s);
+    c.add(0xE5);
+    c.add(0xE1);
+  } else if (src.ok()) {  // from IX: LD rh,IXH; LD rl,IXL
+    paircopy(c, prefixof(s), dst, src, false);
+  } else if (s != Z80_UNK) {
+    c.add(ld.immediate);
+    c.word(z80getword(lp));
+  } else {
+    Mem m;
+    switch (readmem(m, true)) {
+    case MEM_NONE:
+      c.add(ld.immediate);
+      c.word(z80getword(lp));
+      break;
+    case MEM_HL:
+      if (r == Z80_HL) return illegal();
+      [[fallthrough]];
+    case MEM_INDEX:
+      pairmove(c, m, dst, true, false);
+      break;
+    case MEM_NOREG:
+      if (m.square()) {
+        if (!bracketaddress(c, ld.memory, m.partner)) return illegal();
+        break;
+      }
+      m.giveback();
+      if (!addressorimmediate(c, ld.memory, ld.immediate, true)) return illegal();
+      break;
+    default:
+      return illegal();
+    }
+  }
+  c.emit();
+}
+
+// LD SP,...
+void ldsp() {
+  if (!comma(lp)) return illegal();
+  int s = getz80reg(lp);
+  Code c;
+  if (s == Z80_HL || isindex(s)) {
+    c.prefix(prefixof(s));
+    c.add(0xF9);
+  } else if (int partner = s == Z80_UNK ? openbracket() : 0) {
+    static const int kLoadSP[] = {0xED, 0x7B, -1};  // LD SP,(nn)
+    if (!bracketaddress(c, kLoadSP, partner)) return illegal();
+  } else {
+    c.add(0x31);
+    c.word(z80getword(lp));
+  }
+  c.emit();
+}
+
+// LD IX,... and LD IY,...
+void ldindex(int r) {
+  if (!comma(lp)) return illegal();
+  static const int kMemory[] = {0x2A, -1};
+  int s = getz80reg(lp);
+  const Pair self = pairof(r), src = pairof(s);
+  Code c;
+  if (s == Z80_HL || (isindex(s) && s != r)) {  // PUSH HL or PUSH IY; POP IX
+    c.prefix(prefixof(s));
+    c.add(0xE5);
+    c.add(r);
+    c.add(0xE1);
+  } else if (src.ok()) {  // BC, DE or the register itself
+    paircopy(c, r, self, src, true);
+  } else if (s != Z80_UNK) {
+    c.add(r);
+    c.add(0x21);
+    c.word(z80getword(lp));
+  } else {
+    char *start = lp;
+    c.add(r);
+    if (oparen(lp, '[')) {
+      if (!bracketaddress(c, kMemory, cpc)) return illegal();
+    } else if (oparen(lp, '(')) {
+      lp = start;
+      if (!addressorimmediate(c, kMemory, 0x21, true)) return illegal();
+    } else {
+      lp = start;
+      c.add(0x21);
+      c.word(z80getword(lp));
+    }
+  }
+  c.emit();
+}
+
+// Stores of a register to an address: LD (nn),A / BC / DE / HL / SP / IX / IY.
+bool storeaddress(Code &c, int s) {
+  struct Store {
+    int reg, lead, op;
+  };
+  static const Store kStores[] = {
+    {Z80_A, 0, 0x32},    {Z80_BC, 0xED, 0x43}, {Z80_DE, 0xED, 0x53}, {Z80_HL, 0, 0x22},
+    {Z80_SP, 0xED, 0x73}, {Z80_IX, 0xDD, 0x22}, {Z80_IY, 0xFD, 0x22},
+  };
+  for (const Store &st : kStores) {
+    if (st.reg != s) continue;
+    c.prefix(st.lead);
+    c.add(st.op);
+    return true;
+  }
+  return false;
+}
+
+// LD (...),...
+void ldmemory() {
+  Mem m;
+  Code c;
+  int kind = readmem(m);
+  if (kind == MEM_HL || kind == MEM_INDEX) {
+    if (!comma(lp)) return illegal();
+    int s = getz80reg(lp);
+    bool index = kind == MEM_INDEX;
+    if (isreg8(s)) {
+      memop(c, m, 0x70 + s);
+    } else if (pairof(s).ok() && !isindex(s) && (index || s != Z80_HL)) {
+      if (index && m.d == 0x7F) Error("Offset out of range", nullptr, 2);
+      pairmove(c, m, pairof(s), false, false);
+    } else if (s == Z80_UNK || (!index && (ishalf(s) || s == Z80_SP || s == Z80_AF))) {
+      memop(c, m, 0x36);
+      c.add(z80getbyte(lp));
+    } else {
+      return illegal();
+    }
+  } else if (kind == MEM_REG && (m.reg == Z80_BC || m.reg == Z80_DE)) {
+    if (!closebracket(m.partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+    c.add(m.reg == Z80_BC ? 0x02 : 0x12);
+  } else if (kind == MEM_REG || kind == MEM_NOREG) {
+    uint32_t address = z80getword(lp);
+    if (!closebracket(m.partner) || !comma(lp) || !storeaddress(c, getz80reg(lp))) return illegal();
+    c.word(address);
+  } else {
+    return illegal();
+  }
+  c.emit();
+}
+
+void OpCode_LD() {
+  int r = getz80reg(lp);
+  if (isreg8(r)) return ldreg8(r);
+  if (ishalf(r)) return ldhalf(r);
+  if (r == Z80_I || r == Z80_R) return ldspecial(r);
+  if (r == Z80_F || r == Z80_AF) return illegal();
+  if (r == Z80_BC || r == Z80_DE || r == Z80_HL) return ldpair(r);
+  if (r == Z80_SP) return ldsp();
+  if (isindex(r)) return ldindex(r);
+  ldmemory();
+}
+
+// LDI and LDD: the block instruction, or a load followed by a step of the
+// register that addresses memory (16-bit loads only with LDI).
+void ldstep(bool increment) {
+  const int block = increment ? 0xA0 : 0xA8;
+  int r = getz80reg(lp);
+  bool pairdst = increment && (r == Z80_BC || r == Z80_DE || r == Z80_HL);
+  Mem m;
+  Code c;
+  if (isreg8(r) || pairdst) {  // r,(...)
+    if (!comma(lp)) return illegal();
+    int kind = readmem(m);
+    if (kind == MEM_REG && r == Z80_A && (m.reg == Z80_BC || m.reg == Z80_DE) && closebracket(m.partner)) {
+      c.add(m.reg == Z80_BC ? 0x0A : 0x1A);
+    } else if (kind != MEM_HL && kind != MEM_INDEX) {
+      return illegal();
+    } else if (pairdst) {
+      if (kind == MEM_HL && r == Z80_HL) return illegal();
+      pairmove(c, m, pairof(r), true, true);
+      return c.emit();
+    } else {
+      memop(c, m, 0x46 + 8 * r);
+    }
+    memstep(c, m, increment);
+    return c.emit();
+  }
+  // Any other register name is passed over.
+  int kind = readmem(m);
+  if (kind == MEM_NONE) return emitcode(0xED, block);
+  if (kind == MEM_REG && (m.reg == Z80_BC || m.reg == Z80_DE)) {  // (BC),A and (DE),A
+    if (!closebracket(m.partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+    c.add(m.reg == Z80_BC ? 0x02 : 0x12);
+    memstep(c, m, increment);
+    return c.emit();
+  }
+  if ((kind != MEM_HL && kind != MEM_INDEX) || !comma(lp)) return illegal();
+  int s = getz80reg(lp);
+  if (isreg8(s)) {
+    memop(c, m, 0x70 + s);
+  } else if (s == Z80_UNK) {
+    memop(c, m, 0x36);
+    c.add(z80getbyte(lp));
+  } else if (increment && (s == Z80_BC || s == Z80_DE || (s == Z80_HL && kind == MEM_INDEX))) {
+    pairmove(c, m, pairof(s), false, true);
+    return c.emit();
+  } else {
+    return illegal();
+  }
+  memstep(c, m, increment);
+  c.emit();
+}
+
+void OpCode_LDI() { ldstep(true); }
+void OpCode_LDD() { ldstep(false); }
+
+// ---------------------------------------------------------------------------
+// Jumps, calls and returns
+
+// Absolute target of JP and CALL behind the opcode (if any), then emission.
+void absolutetarget(Code &c) {
+  uint32_t target;
+  if (!z80getadres(lp, target)) target = 0;
+  if ((int32_t)target > 65535) Error("Bytes lost", nullptr, 2);
+  if (c.size()) c.word(target);
+  c.emit();
+}
+
+// JP (HL), JP (IX), JP (IY), also with square brackets or without brackets.
+// Returns true when such a form was emitted; `valid` is cleared when the
+// form is faulty (the rest is then read as a target).
+bool jpregister(bool &valid) {
+  char *start = lp;
+  int partner = 0, r = Z80_UNK;
+  if (oparen(lp, '[')) {
+    partner = cpc;
+    r = getz80reg(lp);
+    if (r == Z80_UNK) {
+      valid = false;
+      return false;
+    }
+  } else if (oparen(lp, '(')) {
+    partner = cpc;
+    r = getz80reg(lp);
+    if (r == Z80_UNK) {
+      lp = start;
+      partner = 0;
+    }
+  }
+  if (!partner) r = getz80reg(lp);
+  if (r != Z80_HL && !isindex(r)) return false;
+  if (partner && !closebracket(partner)) {
+    valid = false;
+    return false;
+  }
+  emitcode(r == Z80_HL ? 0xE9 : r, r == Z80_HL ? -1 : 0xE9);
+  return true;
+}
+
+// JP and CALL: `conditional` is the opcode for cc 0, `plain` the one without.
+void jumpcall(int conditional, int plain, bool registerforms) {
+  Code c;
+  int cc = getz80cond(lp);
+  if (cc != Z80C_UNK) {
+    if (comma(lp)) c.add(conditional + 8 * cc);
+  } else if (registerforms) {
+    bool valid = true;
+    if (jpregister(valid)) return;
+    if (valid) c.add(plain);
+  } else {
+    c.add(plain);
+  }
+  absolutetarget(c);
+}
+
+void OpCode_JP() { jumpcall(0xC2, 0xC3, true); }
+void OpCode_CALL() { jumpcall(0xC4, 0xCD, false); }
+
+// Relative target of JR and DJNZ behind the opcode (if any), then emission.
+void relativetarget(Code &c) {
+  uint32_t target;
+  if (!z80getadres(lp, target)) target = CurAddress + 2;
+  uint32_t e = target - (CurAddress + 2);
+  if (target - CurAddress + 126 >= 256) {
+    char message[64];
+    snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
+    Error(message, nullptr, 2);
+    e = 0;
+  }
+  if (c.size()) c.add(e & 0xFF);
+  c.emit();
+}
+
+void OpCode_JR() {
+  Code c;
+  int cc = getz80cond(lp);
+  if (cc == Z80C_UNK) {
+    c.add(0x18);
+  } else if (cc > Z80C_C) {
+    Error("Illegal condition", nullptr, 2);
+  } else if (comma(lp)) {
+    c.add(0x20 + 8 * cc);
+  }
+  relativetarget(c);
+}
+
+void OpCode_DJNZ() {
+  Code c;
+  c.add(0x10);
+  relativetarget(c);
+}
+
+void OpCode_RET() {
+  int cc = getz80cond(lp);
+  EmitByte(cc == Z80C_UNK ? 0xC9 : 0xC0 + 8 * cc);
+}
+
+void OpCode_RST() {
+  int value = z80getbyte(lp);
+  if (value & ~0x38) {
+    Error("Illegal operand", line, 2);
+    *lp = 0;
+    return;
+  }
+  EmitByte(0xC7 + value);
+}
+
+// ---------------------------------------------------------------------------
+// Stack, exchange and input/output
+
+// PUSH and POP: a list of BC, DE, HL, AF, IX, IY; `base` is the opcode for BC.
+// POP emits the operands in reverse order.
+void stacklist(int base, bool reverse) {
+  static const int kLimit = 28;  // the list ends at the operand that reaches it
+  int bytes[kLimit + 2], starts[kLimit + 1];
+  int n = 0, count = 0;
+  for (;;) {
+    char *start = lp;
+    int r = getz80reg(lp);
+    int column = r == Z80_AF ? 3 : isindex(r) ? 2 : column16(r, Z80_HL);
+    if (column < 0 || r == Z80_SP) {
+      lp = start;  // left for the line parser
+      break;
+    }
+    starts[count++] = n;
+    if (isindex(r)) bytes[n++] = r;
+    bytes[n++] = base + 16 * column;
+    if (!comma(lp) || n >= kLimit) break;
+  }
+  starts[count] = n;
+  Code c;
+  for (int i = 0; i < count; ++i) {
+    int k = reverse ? count - 1 - i : i;
+    for (int j = starts[k]; j < starts[k + 1]; ++j) c.add(bytes[j]);
+  }
+  c.emit();
+}
+
+void OpCode_PUSH() { stacklist(0xC5, false); }
+void OpCode_POP() { stacklist(0xC1, true); }
+
+void OpCode_EX() {
+  int r = getz80reg(lp);
+  if (r == Z80_DE) {
+    if (!needcomma(lp) || getz80reg(lp) != Z80_HL) return illegal();
+    return emitcode(0xEB);
+  }
+  if (r == Z80_AF) {
+    if (comma(lp)) {
+      if (getz80reg(lp) != Z80_AF) return illegal();
+      if (*lp == '\'') ++lp;
+    }
+    return emitcode(0x08);
+  }
+  if (r != Z80_UNK) return illegal();
+  int partner = openbracket();
+  if (!partner || getz80reg(lp) != Z80_SP || !closebracket(partner)) return illegal();
+  if (!needcomma(lp)) return illegal();
+  int s = getz80reg(lp);
+  if (s != Z80_HL && !isindex(s)) return illegal();
+  Code c;
+  c.prefix(prefixof(s));
+  c.add(0xE3);
+  c.emit();
+}
+
+// Opening bracket, register C, closing bracket.
+bool portc() {
+  int partner = openbracket();
+  return partner && getz80reg(lp) == Z80_C && closebracket(partner);
+}
+
+void OpCode_IN() {
+  int r = getz80reg(lp);
+  if (r == Z80_A) {
+    int partner = comma(lp) ? openbracket() : 0;
+    if (!partner) return illegal();
+    if (getz80reg(lp) == Z80_C) {
+      if (!closebracket(partner)) return illegal();
+      return emitcode(0xED, 0x78);
+    }
+    int port = z80getbyte(lp);
+    if (!closebracket(partner)) return illegal();
+    return emitcode(0xDB, port);
+  }
+  if (isreg8(r) || r == Z80_F) {
+    if (!comma(lp) || !portc()) return illegal();
+    return emitcode(0xED, 0x40 + 8 * (r == Z80_F ? 6 : r));
+  }
+  if (!portc()) return illegal();
+  emitcode(0xED, 0x70);
+}
+
+void OpCode_OUT() {
+  int partner = openbracket();
+  if (!partner) return illegal();
+  if (getz80reg(lp) != Z80_C) {
+    int port = z80getbyte(lp);
+    if (!closebracket(partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+    return emitcode(0xD3, port);
+  }
+  if (!closebracket(partner) || !comma(lp)) return illegal();
+  int s = getz80reg(lp);
+  if (isreg8(s)) return emitcode(0xED, 0x41 + 8 * s);
+  if (z80getbyte(lp) != 0) return illegal();
+  emitcode(0xED, 0x71);
+}
+
+// ---------------------------------------------------------------------------
+// Bit, shift and rotate
+
+enum PairShift { PAIR_NONE, PAIR_LEFT, PAIR_RIGHT };
+
+// The CB group: operand r, (HL), (IX+d) and, when `copy`, (IX+d),r.
+// Left pair shifts work on the low register and carry into the high one with
+// RL; right ones on the high register, carrying into the low one with RR.
+void cbgroup(int base, int pairs, bool copy, bool valid) {
+  int r = getz80reg(lp);
+  const Pair pair = pairof(r);
+  Code c;
+  if (isreg8(r)) {
+    c.add(0xCB);
+    c.add(base + r);
+  } else if (pairs != PAIR_NONE && !isindex(r) && pair.ok()) {
+    if (base == 0x20 && r == Z80_HL) {  // SLA HL is ADD HL,HL
+      c.add(0x29);
+    } else {
+      bool left = pairs == PAIR_LEFT;
+      c.add(0xCB);
+      c.add(base + (left ? pair.lo : pair.hi));
+      c.add(0xCB);
+      c.add(left ? 0x10 + pair.hi : 0x18 + pair.lo);
+    }
+  } else {
+    Mem m;
+    int kind = r == Z80_UNK ? readmem(m) : MEM_NONE;
+    if (kind == MEM_HL) {
+      c.add(0xCB);
+      c.add(base + 6);
+    } else if (kind == MEM_INDEX) {
+      int last = base + 6;
+      if (copy && comma(lp)) {
+        int s = getz80reg(lp);
+        if (isreg8(s)) {
+          last = base + s;
+        } else {
+          Error("Illegal operand", lp, 5);
+        }
+      }
+      c.add(m.prefix);
+      c.add(0xCB);
+      c.add(m.d);
+      c.add(last);
+    } else {
+      return illegal();
+    }
+  }
+  if (!valid) return illegal();
+  c.emit();
+}
+
+void bitop(int base, bool copy) {
+  int bit = z80getbyte(lp);
+  bool valid = comma(lp) && bit <= 7;
+  cbgroup(base + 8 * (bit & 7), PAIR_NONE, copy, valid);
+}
+
+void OpCode_BIT() { bitop(0x40, false); }
+void OpCode_RES() { bitop(0x80, true); }
+void OpCode_SET() { bitop(0xC0, true); }
+void OpCode_RLC() { cbgroup(0x00, PAIR_NONE, true, true); }
+void OpCode_RRC() { cbgroup(0x08, PAIR_NONE, true, true); }
+void OpCode_RL() { cbgroup(0x10, PAIR_LEFT, true, true); }
+void OpCode_RR() { cbgroup(0x18, PAIR_RIGHT, true, true); }
+void OpCode_SLA() { cbgroup(0x20, PAIR_LEFT, true, true); }
+void OpCode_SRA() { cbgroup(0x28, PAIR_RIGHT, true, true); }
+void OpCode_SLL() { cbgroup(0x30, PAIR_LEFT, true, true); }
+void OpCode_SRL() { cbgroup(0x38, PAIR_RIGHT, true, true); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Mnemonic table and dispatch
+
+void InitpiZ80() {
+  struct Mnemonic {
+    const char *name;
+    pFun handler;
+  };
+  static const Mnemonic kMnemonics[] = {
+    {"adc", OpCode_ADC},   {"add", OpCode_ADD},   {"and", OpCode_AND},   {"bit", OpCode_BIT},
+    {"call", OpCode_CALL}, {"ccf", OpCode_CCF},   {"cp", OpCode_CP},     {"cpd", OpCode_CPD},
+    {"cpdr", OpCode_CPDR}, {"cpi", OpCode_CPI},   {"cpir", OpCode_CPIR}, {"cpl", OpCode_CPL},
+    {"daa", OpCode_DAA},   {"dec", OpCode_DEC},   {"di", OpCode_DI},     {"djnz", OpCode_DJNZ},
+    {"ei", OpCode_EI},     {"ex", OpCode_EX},     {"exa", OpCode_EXA},   {"exx", OpCode_EXX},
+    {"halt", OpCode_HALT}, {"im", OpCode_IM},     {"in", OpCode_IN},     {"inc", OpCode_INC},
+    {"ind", OpCode_IND},   {"indr", OpCode_INDR}, {"ini", OpCode_INI},   {"inir", OpCode_INIR},
+    {"jp", OpCode_JP},     {"jr", OpCode_JR},     {"ld", OpCode_LD},     {"ldd", OpCode_LDD},
+    {"lddr", OpCode_LDDR}, {"ldi", OpCode_LDI},   {"ldir", OpCode_LDIR}, {"neg", OpCode_NEG},
+    {"nop", OpCode_NOP},   {"or", OpCode_OR},     {"otdr", OpCode_OTDR}, {"otir", OpCode_OTIR},
+    {"out", OpCode_OUT},   {"outd", OpCode_OUTD}, {"outi", OpCode_OUTI}, {"pop", OpCode_POP},
+    {"push", OpCode_PUSH}, {"res", OpCode_RES},   {"ret", OpCode_RET},   {"reti", OpCode_RETI},
+    {"retn", OpCode_RETN}, {"rl", OpCode_RL},     {"rla", OpCode_RLA},   {"rlc", OpCode_RLC},
+    {"rlca", OpCode_RLCA}, {"rld", OpCode_RLD},   {"rr", OpCode_RR},     {"rra", OpCode_RRA},
+    {"rrc", OpCode_RRC},   {"rrca", OpCode_RRCA}, {"rrd", OpCode_RRD},   {"rst", OpCode_RST},
+    {"sbc", OpCode_SBC},   {"scf", OpCode_SCF},   {"set", OpCode_SET},   {"sla", OpCode_SLA},
+    {"sli", OpCode_SLL},   {"sll", OpCode_SLL},   {"sra", OpCode_SRA},   {"srl", OpCode_SRL},
+    {"sub", OpCode_SUB},   {"xor", OpCode_XOR},
+  };
+  for (const Mnemonic &m : kMnemonics) OpCodeTable.insert(m.name, m.handler);
+}
+
+void Initpi() {
+  InitpiZ80();
+  InsertDirectives();
+}
+
+void piZ80() {
+  bp = lp;
+  char *word = getinstr(lp);
+  if (!word) {
+    Error("Unrecognized instruction", lp, 2);
+    return;
+  }
+  if (OpCodeTable.zoek(word)) return;
+  Error("Unrecognized instruction", bp, 2);
+  *lp = 0;
+}
