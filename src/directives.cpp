@@ -14,14 +14,14 @@ uint32_t AddressOfMAP = 0;
 CStringList *ModuleList = nullptr;
 int phaseflag = 0;
 
-// Values of AddressOfMAP saved by MAP, newest on top.
-struct aint {
-  uint32_t val;
-  aint *next;
-};
-aint *AddressList = nullptr;
-
 namespace {
+
+// Values of AddressOfMAP saved by MAP, newest on top.
+struct MapEntry {
+  uint32_t val;
+  MapEntry *next;
+};
+MapEntry *AddressList = nullptr;
 
 // Statement cursor target once a directive has assembled further lines:
 // those lines reuse `sline`, so the directive's own text is gone.
@@ -116,6 +116,7 @@ const int kMaxValues = 128;
 
 void WordDirective(const WordKind &kind) {
   int list[kMaxValues * 3 + 1];
+  const uint32_t mask = kind.entryBits == 8 ? 0xFFu : 0xFFFFu;
   int values = 0, n = 0;
   SkipBlanks();
   while (*lp) {
@@ -125,9 +126,11 @@ void WordDirective(const WordKind &kind) {
       return;
     }
     if (kind.check) kind.check(val);
-    if (values == kMaxValues) Error(kind.tooMany, nullptr, 3);
+    if (values == kMaxValues) {
+      Error(kind.tooMany, nullptr, 3);
+      return;
+    }
     ++values;
-    const uint32_t mask = kind.entryBits == 8 ? 0xFFu : 0xFFFFu;
     for (int i = 0; i < kind.entries; ++i) list[n++] = (int)((val >> (i * kind.entryBits)) & mask);
     SkipBlanks();
     if (*lp != ',') break;
@@ -164,7 +167,10 @@ void dirBLOCK() {
     Error("Syntax Error", lp, 4);
     return;
   }
-  if (IsNegative(count)) Error("Negative .block?", nullptr, 3);
+  if (IsNegative(count)) {
+    Error("Negative .block?", nullptr, 3);
+    return;
+  }
   if (comma(lp) && !ParseExpression(lp, fill)) fill = 0;
   EmitBlock(fill, count);
 }
@@ -184,7 +190,7 @@ void dirORG() {
 }
 
 void dirMAP() {
-  AddressList = new aint{AddressOfMAP, AddressList};
+  AddressList = new MapEntry{AddressOfMAP, AddressList};
   IsLabelNotFound = 0;
   uint32_t val;
   if (ParseExpression(lp, val))
@@ -199,7 +205,7 @@ void dirENDMAP() {
     Error("ENDMAP without MAP", nullptr);
     return;
   }
-  aint *top = AddressList;
+  MapEntry *top = AddressList;
   AddressOfMAP = top->val;
   AddressList = top->next;
   delete top;
@@ -580,7 +586,7 @@ struct DisplayMessage {
     if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
     const DisplayPrefix *found = nullptr;
     for (const DisplayPrefix &d : kDisplayPrefixes)
-      if (c && d.letter == c) found = &d;
+      if (d.letter == c) found = &d;
     if (!found) return Fail("[DISPLAY] Syntax error");
     lp += 2;
     if (!comma(lp)) return Fail("[DISPLAY] Syntax error");
