@@ -487,7 +487,14 @@ void dirINCLUDE() {
   CopyBounded(name, getfilename(lp), sizeof name);
   CheckOperandsEnd();
   ListFile();
+  // The included file is the line source of its own constructs, also when
+  // the INCLUDE stands in a replayed body.
+  const int oldLijst = lijst;
+  CStringList *const oldLijstp = lijstp;
+  lijst = 0;
   OpenFile(name);
+  lijst = oldLijst;
+  lijstp = oldLijstp;
   donotlist = 1;
   EndStatement();
 }
