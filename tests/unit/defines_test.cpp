@@ -1,0 +1,239 @@
+// Define substitution and comment stripping: line and block comments
+// across lines, strings and the AF' prime, rescans and their limits, and
+// the define and macro-argument tables.
+#include "unit_helpers.h"
+
+namespace {
+
+class Defines : public KorvanTest {
+ protected:
+  void SetUp() override {
+    KorvanTest::SetUp();
+    comlin = 0;
+    Define("N", "10");
+    Define("FOO", "BAR");
+    Define("BAR", "7");
+    Define("FFh", "1");
+    Define("C000", "2");
+    Define("count", "3");
+    Define("io", "4");
+    Define("EMPTY", "");
+    Define("MSG", "\"hi\" ; greeting");
+    Define("OPEN", "/*");
+    Define("CLOSE", "*/");
+  }
+  static void Define(const char *name, const char *text) {
+    StartCapture();
+    DefineTable.add(name, text);
+    EndCapture();
+  }
+  // One line through the scan as the line parser hands it over: the scan
+  // counter and the count of comments opened on the line start at 0.
+  std::string Scan(const char *text) {
+    snprintf(line, sizeof line, "%s", text);
+    comnxtlin = 0;
+    replacedefineteller = 0;
+    return ReplaceDefine(line);
+  }
+};
+
+TEST_F(Defines, SubstitutionAndLineComments) {
+  struct Case {
+    const char *text;
+    const char *result;
+  };
+  const Case cases[] = {
+      {" ld a,N ; load\n", " ld a,10 "},
+      {" ld a,N // load\n", " ld a,10 "},
+      {" ld a,N\n", " ld a,10\n"},
+      {" ld a,\"N\"\n", " ld a,\"N\"\n"},
+      {" ld a,'N'\n", " ld a,'N'\n"},
+      {" ld a,FOO ; c\n", " ld a,7 "},
+      {" db 0FFh,$C000,.count\n", " db 01,$2,.3\n"},
+      {" db io.count,N1,n\n", " db io.count,N1,n\n"},
+      {" db 1EMPTY,2\n", " db 1,2\n"},
+      {" db MSG\n", " db \"hi\" "},
+      {" db \"a;b//c/*\"\n", " db \"a;b//c/*\"\n"},
+      {" db 'N;\n", " db 'N;\n"},  // the string runs to the end of the line
+      {"; all comment\n", ""},
+      {"N\n", "10\n"},
+      {" a/2\n", " a/2\n"},
+      {" a */ b\n", " a */ b\n"},  // no comment is open
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Scan(c.text), c.result) << c.text;
+    EXPECT_EQ(comnxtlin, 0) << c.text;
+    EXPECT_EQ(comlin, 0) << c.text;
+  }
+}
+
+TEST_F(Defines, ThePrimeOfAF) {
+  struct Case {
+    const char *text;
+    const char *result;
+  };
+  const Case cases[] = {
+      {" ex af,af' ; swap\n", " ex af,af' "},
+      {" EX AF,AF' ; swap\n", " EX AF,AF' "},
+      {" ex af,af',N\n", " ex af,af',10\n"},
+      {" LD A,'x' ; char\n", " LD A,'x' "},
+      {" ex Af,Af' ;N\n", " ex Af,Af' ;N\n"},  // mixed case: a string to the end
+      {" ex aF,aF' ;N\n", " ex aF,aF' ;N\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Scan(c.text), c.result) << c.text;
+}
+
+TEST_F(Defines, BlockCommentsWithinALine) {
+  struct Case {
+    const char *text;
+    const char *result;
+    int open;  // comnxtlin afterwards
+  };
+  const Case cases[] = {
+      {"a/* c */b\n", "a b\n", 0},
+      {"a/**/N\n", "a 10\n", 0},
+      {" nop /* N\n", " nop ", 1},
+      {" ld a,N /* x\n", " ld a,10 ", 1},
+      {"/* /* */ x\n", " ", 1},
+      {"/* /* */ */ N\n", "   10\n", 0},
+      {"/* ; */ nop\n", "  nop\n", 0},
+      {"/* don't */ db 17\n", "  db 17\n", 0},
+      {"/* \"*/ db 1\n", "  db 1\n", 0},
+      {" nop OPEN x\n", " nop ", 1},  // brought in by a define
+      {" db \"/*\" /* N */ N\n", " db \"/*\"   10\n", 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Scan(c.text), c.result) << c.text;
+    EXPECT_EQ(comnxtlin, c.open) << c.text;
+    EXPECT_EQ(comlin, 0) << c.text;
+  }
+}
+
+TEST_F(Defines, BlockCommentsAcrossLines) {
+  // each row: the line, what the scan lets through, and the counts after
+  // it; between lines the count of open comments carries as the line
+  // parser carries it
+  struct Row {
+    const char *text;
+    const char *result;
+    int earlier, here;
+  };
+  const Row rows[] = {
+      {" nop /* one\n", " nop ", 0, 1},
+      {" N ; 'x \" middle\n", "", 1, 0},
+      {" /* two\n", "", 1, 1},
+      {" */ N\n", " ", 1, 0},
+      {" end */ ld a,N /* three\n", "  ld a,10 ", 0, 1},
+      {"*/N\n", " 10\n", 0, 0},
+  };
+  comlin = 0;
+  for (const Row &r : rows) {
+    EXPECT_EQ(Scan(r.text), r.result) << r.text;
+    EXPECT_EQ(comlin, r.earlier) << r.text;
+    EXPECT_EQ(comnxtlin, r.here) << r.text;
+    if (comlin)
+      comlin += comnxtlin;  // the line lies inside the comment
+    else
+      comlin = comnxtlin;
+  }
+  EXPECT_EQ(comlin, 0);
+}
+
+TEST_F(Defines, RescansSubstituteToTheTwentiethScan) {
+  char name[8], text[8];
+  for (int i = 1; i <= 20; ++i) {
+    snprintf(name, sizeof name, "R%d", i);
+    snprintf(text, sizeof text, "R%d", i + 1);
+    Define(name, i == 19 ? "done" : text);
+  }
+  // R1 ... R19: the 19th scan replaces R19, the 20th replaces nothing
+  EXPECT_EQ(Scan(" db R1\n"), " db done\n");
+  EXPECT_EQ(replacedefineteller, 20);
+}
+
+TEST_F(Defines, TwentyFirstScanEndsTheRun) {
+  char name[8], text[8];
+  for (int i = 1; i <= 20; ++i) {
+    snprintf(name, sizeof name, "S%d", i);
+    snprintf(text, sizeof text, "S%d", i + 1);
+    Define(name, i == 20 ? "done" : text);
+  }
+  EXPECT_FATAL(Scan(" db S1\n"), "^\\*\\*Error\\*\\* t\\.asm \\(1\\): Over 20 defines nested\n$");
+}
+
+TEST_F(Defines, SelfReferenceEndsTheRun) {
+  Define("X", "X");
+  EXPECT_FATAL(Scan(" ld a,X\n"), "Over 20 defines nested");
+  EXPECT_EQ(Scan(" ld a,x\n"), " ld a,x\n");  // names are case-sensitive
+}
+
+TEST_F(Defines, SubstitutedLineHoldsAtMost1023Characters) {
+  Define("L1022", std::string(1022, 'x').c_str());
+  Define("L1023", std::string(1023, 'x').c_str());
+  EXPECT_EQ(Scan("L1022\n"), std::string(1022, 'x') + "\n");
+  EXPECT_FATAL(Scan("L1023\n"), "^\\*\\*Error\\*\\* t\\.asm \\(1\\): line too long after macro expansion\n$");
+  Define("L500", std::string(500, 'y').c_str());
+  EXPECT_FATAL(Scan("L500 L500 L500\n"), "line too long after macro expansion");
+}
+
+TEST_F(Defines, TableKeepsTheNewestBinding) {
+  EXPECT_STREQ(DefineTable.getverv("N"), "10");
+  EXPECT_EQ(DefineTable.bestaat("N"), 1);
+  EXPECT_EQ(DefineTable.bestaat("n"), 0);
+  EXPECT_EQ(DefineTable.getverv("NN"), nullptr);
+  StartCapture();
+  DefineTable.add("N", "11");
+  EXPECT_EQ(EndCapture(), ErrorLine("Duplicate define: N"));
+  EXPECT_STREQ(DefineTable.getverv("N"), "11");
+  EXPECT_EQ(Scan(" db N\n"), " db 11\n");
+
+  ResetAssembler(1);  // level 2: pass 2 only; the table is emptied per pass
+  EXPECT_EQ(DefineTable.bestaat("N"), 0);
+  DefineTable.add("N", "1");
+  StartCapture();
+  DefineTable.add("N", "2");
+  EXPECT_EQ(EndCapture(), "");
+  EXPECT_STREQ(DefineTable.getverv("N"), "2");
+}
+
+TEST_F(Defines, StoredTextLosesLeadingBlanksAndTheLineEnd) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"  \t40\n", "40"},
+      {" \"hi\" ; greeting \n", "\"hi\" ; greeting "},
+      {" 5\r\n", "5"},
+      {"\n", ""},
+      {"", ""},
+      {"a\rb", "a"},
+  };
+  for (const auto &c : cases) {
+    DefineTable.init();
+    DefineTable.add("T", c.first);
+    EXPECT_STREQ(DefineTable.getverv("T"), c.second) << c.first;
+  }
+}
+
+TEST_F(Defines, MacroArgumentsOnlyDuringAnExpansion) {
+  MacroDefineTable.AddMacro("P", "arg");
+  MacroDefineTable.AddMacro("N", "argN");
+  EXPECT_EQ(Scan(" ld a,P\n"), " ld a,P\n");  // no expansion running
+  macrolabp = const_cast<char *>("0");
+  EXPECT_EQ(Scan(" ld a,P,N\n"), " ld a,arg,10\n");  // a define hides the parameter
+  macrolabp = nullptr;
+}
+
+TEST_F(Defines, InnermostArgumentsFirst) {
+  MacroDefineTable.AddMacro("A", "outerA");
+  MacroDefineTable.AddMacro("B", "outerB");
+  CDefineTableEntry *outer = MacroDefineTable.getdefs();
+  MacroDefineTable.AddMacro("A", "innerA");
+  EXPECT_STREQ(MacroDefineTable.getverv("A"), "innerA");
+  EXPECT_STREQ(MacroDefineTable.getverv("B"), "outerB");
+  EXPECT_EQ(MacroDefineTable.getverv("C"), nullptr);
+  EXPECT_EQ(MacroDefineTable.getverv("Ax"), nullptr);
+  MacroDefineTable.setdefs(outer);
+  EXPECT_STREQ(MacroDefineTable.getverv("A"), "outerA");
+  MacroDefineTable.init();
+  EXPECT_EQ(MacroDefineTable.getverv("A"), nullptr);
+}
+
+}  // namespace

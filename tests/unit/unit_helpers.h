@@ -1,0 +1,99 @@
+// Shared helpers of the unit tests: a fixture that resets the assembler's
+// global state, console capture, and a check for runs that end the process.
+#ifndef KORVAN_UNIT_HELPERS_H
+#define KORVAN_UNIT_HELPERS_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "directives.h"
+#include "io.h"
+#include "korvan.h"
+#include "parser.h"
+#include "reader.h"
+#include "tables.h"
+
+// Resets the per-pass state and the error suppression, so that every
+// message of the test is printed: in pass 2 with file t.asm, line 1.
+inline void ResetAssembler(int p) {
+  InitPass(p);
+  listfile = 0;
+  skiperrors = 0;
+  PreviousErrorLine = -1;
+  CurrentLocalLine = 1;
+  snprintf(filename, sizeof filename, "t.asm");
+  synerr = 1;
+  IsLabelNotFound = 0;
+  comnxtlin = 0;
+  replacedefineteller = 0;
+}
+
+// Forget earlier errors, so that the next one is not suppressed.
+inline void ClearSuppression() {
+  skiperrors = 0;
+  PreviousErrorLine = -1;
+}
+
+// The line of an error message as printed for t.asm, line 1 (a message
+// whose context brings a line break gets no second one).
+inline std::string ErrorLine(const std::string &message) {
+  const std::string line = "**Error** t.asm (1): " + message;
+  return message.find('\n') == std::string::npos ? line + "\n" : line;
+}
+
+inline void StartCapture() { testing::internal::CaptureStdout(); }
+inline std::string EndCapture() { return testing::internal::GetCapturedStdout(); }
+
+// Line numbers for temporary labels: every test takes a fresh block, so
+// the entries of the shared temporary-label list stay in line order
+// whatever tests ran before in the same process.
+inline uint32_t FreshLineBlock() {
+  static uint32_t next = 100000;
+  next += 1000;
+  return next;
+}
+
+class KorvanTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetAssembler(2); }
+  void TearDown() override { ResetAssembler(2); }
+
+  // Copies text into the test's own buffer and returns a cursor on it.
+  char *Text(const char *text) {
+    snprintf(buf_, sizeof buf_, "%s", text);
+    return buf_;
+  }
+  // Puts text into sline and points lp at it.
+  void Statement(const char *text) {
+    snprintf(sline, sizeof sline, "%s", text);
+    lp = sline;
+  }
+
+ private:
+  char buf_[2048];
+};
+
+// In a child process: the console goes to the error stream, unbuffered,
+// so that a death test can match what the run printed.
+inline void ConsoleToStderr() {
+  fflush(stdout);
+  dup2(2, 1);
+  setvbuf(stdout, nullptr, _IONBF, 0);
+}
+
+// `statement` must end the process with status 1, printing a line that
+// matches `regex` (POSIX extended).
+#define EXPECT_FATAL(statement, regex) \
+  EXPECT_EXIT(                         \
+      {                                \
+        ConsoleToStderr();             \
+        statement;                     \
+      },                               \
+      ::testing::ExitedWithCode(1), regex)
+
+#endif
