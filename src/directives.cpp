@@ -449,10 +449,65 @@ void dirMACRO() {
 
 void dirENDM() { Error("End macro without macro", nullptr); }
 
-// Structures: placeholder, not implemented yet. The handlers only exist so
-// that the directive table is complete.
-void dirSTRUCT() {}
-void dirENDS() {}
+// ---------------------------------------------------------------------------
+// Structures
+
+namespace {
+
+// An indented "ends" (after blanks and an optional ".") ends a definition;
+// it is tested on the raw line, before comments are removed.
+bool IsEndsLine() {
+  if (line[0] < 1 || line[0] > 32) return false;
+  char *p = line;
+  while (*p >= 1 && *p <= 32) ++p;
+  if (*p == '.') ++p;
+  return cmphstr(p, "ends");
+}
+
+}  // namespace
+
+// STRUCT [@]name [, offset]: reads the member lines up to ENDS.
+void dirSTRUCT() {
+  ++CurrentGlobalLine;  // counts the ENDS line
+  SkipBlanks();
+  int global = 0;
+  if (*lp == '@') {
+    ++lp;
+    global = 1;
+  }
+  char *id = getid(lp);
+  if (!id) {
+    Error("Illegal structurename", nullptr, 1);
+    return;
+  }
+  char name[1024];
+  CopyBounded(name, id, sizeof(name));
+  uint32_t offset = 0;
+  if (comma(lp)) {
+    IsLabelNotFound = 0;
+    if (!ParseExpression(lp, offset)) {
+      Error("Syntax error", nullptr, 4);
+      return;
+    }
+    if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  }
+  structcls *st = StructureTable.add(name, offset, global);
+  CheckOperandsEnd();
+  ListFile();
+  for (;;) {
+    if (!GetNextLine()) {
+      Error("Unexpected end of structure", nullptr, 1);
+      break;
+    }
+    if (IsEndsLine()) break;
+    ParseStructLine(st);
+    ListFileSkip(line);
+  }
+  st->deflab();
+  EndStatement();
+}
+
+void dirENDS() { Error("End structre without structure", nullptr); }
 
 // ---------------------------------------------------------------------------
 // Modules, files, export, assert, display
