@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "directives.h"
 #include "io.h"
@@ -219,7 +220,27 @@ struct LineWriter {
   void puts(const char *s) {
     while (*s) put(*s++);
   }
+  void write(const char *s, size_t len) {
+    if (n + len >= sizeof(sline)) {
+      overflow = true;
+      len = sizeof(sline) - 1 - n;
+    }
+    memcpy(out + n, s, len);
+    n += len;
+  }
 };
+
+// Characters at which the substitution scan outside comments must look:
+// end, comment starts, quotes and identifier starts.
+struct ScanStopTable {
+  bool stop[256];
+  ScanStopTable() : stop() {
+    for (int c = 0; c < 256; ++c) stop[c] = (kCharClass[c] & kClassIdStart) != 0;
+    for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
+  }
+};
+const ScanStopTable kScanStopTable;
+const bool *const kScanStop = kScanStopTable.stop;
 
 // One left-to-right scan of `text` into sline; true when it replaced
 // anything. `open`, `openedHere` are the block-comment counts it maintains.
@@ -263,26 +284,30 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
     }
     if (IsLetter(c) || c == '_') {
       const char *start = p;
-      char id[1024];
-      size_t n = 0;
-      while (islabchar(*p)) {
-        if (n < sizeof(id) - 1) id[n++] = *p;
-        ++p;
+      while (islabchar(*p)) ++p;
+      const size_t n = (size_t)(p - start);
+      const bool candidate = DefineTable.mayhave(c) || (macrolabp && MacroDefineTable.mayhave(c));
+      const char *rep = nullptr;
+      if (candidate && n < 1024) {
+        char id[1024];
+        memcpy(id, start, n);
+        id[n] = 0;
+        rep = DefineTable.getverv(id);
+        if (!rep && macrolabp) rep = MacroDefineTable.getverv(id);
       }
-      id[n] = 0;
-      const char *rep = DefineTable.getverv(id);
-      if (!rep && macrolabp) rep = MacroDefineTable.getverv(id);
       if (rep) {
         w.puts(rep);
         replaced = true;
       } else {
-        while (start < p) w.put(*start++);
+        w.write(start, n);
       }
       continue;
     }
     if (!c) break;
-    w.put(c);
-    ++p;
+    // Copy a run of characters that need no attention in one go.
+    const char *start = p++;
+    while (!kScanStop[(unsigned char)*p]) ++p;
+    w.write(start, (size_t)(p - start));
   }
   w.out[w.n] = 0;
   return replaced;
@@ -359,6 +384,7 @@ void ParseMacro() {
   }
   char *id = getid(p);
   if (!id) return;
+  if (!StructureTable.mayhave(id[0]) && (global || !MacroTable.mayhave(id[0]))) return;
   char word[1024];
   snprintf(word, sizeof(word), "%s", id);
   if (StructureTable.emit(word, nullptr, p, global)) {
@@ -480,7 +506,7 @@ void ParseLabel() {
       global = 1;
     }
     char *id = getid(p);
-    if (id) {
+    if (id && StructureTable.mayhave(id[0])) {
       char word[1024];
       snprintf(word, sizeof(word), "%s", id);
       if (StructureTable.emit(word, label, p, global)) {

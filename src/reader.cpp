@@ -22,7 +22,7 @@ char *NextNameBuffer() {
   return b;
 }
 
-inline bool IsBlank(char c) { return c && (signed char)c <= 32; }
+inline bool IsBlank(char c) { return isblankchar(c); }
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
@@ -37,13 +37,27 @@ int SkipBlanks() {
   return *lp == 0;
 }
 
-void SkipBlanks(char *&p) {
-  while (IsBlank(*p)) ++p;
-}
-
-int islabchar(char c) {
-  return IsAlnum(c) || c == '_' || c == '.' || c == '?' || c == '!' || c == '#' || c == '@';
-}
+// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
+// digits and _.?!#@. Identifier start: letters and _. Operator: first
+// characters of the operators.
+const unsigned char kCharClass[256] = {
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 10, 0, 2, 0, 8, 8, 0, 0, 0, 8, 8, 0, 8, 2, 8,
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 8, 8, 8, 2,
+    2, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 0, 0, 0, 8, 6,
+    0, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 0, 8, 0, 8, 0,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+};
 
 char *getid(char *&p) {
   SkipBlanks(p);
@@ -67,15 +81,15 @@ char *getinstr(char *&p) {
 }
 
 int cmphstr(char *&p, const char *word) {
-  size_t n = strlen(word);
   const bool upper = IsUpper(*p);
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; word[i]; ++i) {
     char w = word[i];
     if (upper && w >= 'a' && w <= 'z') w = (char)(w - 'a' + 'A');
     if (p[i] != w) return 0;
   }
-  if (p[n] && !IsBlank(p[n])) return 0;
-  p += n;
+  if (p[i] && !IsBlank(p[i])) return 0;
+  p += i;
   return 1;
 }
 
@@ -167,6 +181,7 @@ char *getparen(char *p) {
 
 int need(char *&p, const char *operators) {
   SkipBlanks(p);
+  if (!(kCharClass[(unsigned char)*p] & kClassOperator) && *p != operators[0]) return 0;
   for (const char *o = operators; o[0] && o[1]; o += 2) {
     const char f = o[0], s = o[1];
     if (p[0] != f) continue;

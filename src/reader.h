@@ -7,10 +7,18 @@
 
 extern int cpc;  // closing bracket expected by cparen
 
+// Character classes of the scanner, one table lookup each.
+enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8 };
+extern const unsigned char kCharClass[256];
+
+inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
+inline bool isblankchar(char c) { return kCharClass[(unsigned char)c] & kClassBlank; }
+
 int white();
 int SkipBlanks();
-void SkipBlanks(char *&p);
-int islabchar(char c);
+inline void SkipBlanks(char *&p) {
+  while (isblankchar(*p)) ++p;
+}
 
 // getid/getinstr return a scanner-owned buffer (valid until a few more
 // calls); callers that keep the name copy it.

@@ -856,7 +856,10 @@ void structcls::emitmembs(char *&p) {
   EmitBytes(e);
 }
 
-void CStructureTable::init() { memset(strs, 0, sizeof(strs)); }
+void CStructureTable::init() {
+  memset(strs, 0, sizeof(strs));
+  count = 0;
+}
 
 structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
   char fullname[1024];
@@ -868,6 +871,7 @@ structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
   const int i = fullname[0] & 127;
   structcls *st = new structcls(name, fullname, global, strs[i]);
   strs[i] = st;
+  ++count;
   if (offset) st->addmemb(NewItem(0, offset, 0, SMEMBBLOCK));
   return st;
 }

@@ -100,6 +100,8 @@ public:
   void add(const char *name, const char *value);
   const char *getverv(const char *name);
   int bestaat(const char *name);
+  // False when no define name starts with c.
+  bool mayhave(char c) const { return defs[c & 127] != nullptr; }
 
 private:
   CDefineTableEntry *defs[128];
@@ -113,6 +115,7 @@ public:
   CDefineTableEntry *getdefs() { return defs; }
   void setdefs(CDefineTableEntry *ndefs) { defs = ndefs; }
   const char *getverv(const char *name);
+  bool mayhave(char c) const { return used[c & 127]; }
 
 private:
   int used[128];
@@ -133,6 +136,8 @@ public:
   int bestaat(const char *name);
   void add(const char *name, char *&p);
   int emit(const char *name, char *&p);
+  // False when no macro name starts with c (a quick test per statement).
+  bool mayhave(char c) const { return used[c & 127]; }
 
 private:
   int used[128];
@@ -185,9 +190,12 @@ public:
   structcls *zoek(const char *name, int global);
   int bestaat(const char *name);
   int emit(const char *name, const char *label, char *&p, int global);
+  // False when no structure at all is defined (a quick test per statement).
+  bool mayhave(char) const { return count != 0; }
 
 private:
   structcls *strs[128];
+  int count;
 };
 
 extern CLabelTable LabelTable;

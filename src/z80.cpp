@@ -61,8 +61,8 @@ int getkeyword(char *&p, const Keyword (&list)[N]) {
   while (length <= kLongestKeyword && islabchar(p[length])) ++length;
   if (length > 0 && length <= kLongestKeyword) {
     for (const Keyword &k : list) {
-      if ((int)strlen(k.lower) != length) continue;
-      if (!strncmp(p, k.lower, length) || !strncmp(p, k.upper, length)) {
+      const char *word = p[0] == k.lower[0] ? k.lower : p[0] == k.upper[0] ? k.upper : nullptr;
+      if (word && !strncmp(p, word, length) && !word[length]) {
         p += length;
         return k.token;
       }
