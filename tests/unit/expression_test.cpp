@@ -203,6 +203,7 @@ TEST_F(Expression, UnrecognisedPrimaryIsASyntaxError) {
     EXPECT_EQ(Eval(c.text, v, rest), 0) << c.text;
     EXPECT_EQ(EndCapture(), ErrorLine(std::string("Syntax error: ") + c.context)) << c.text;
     EXPECT_EQ(v, 0u);
+    EXPECT_EQ(rest, c.context) << c.text;  // the cursor stays where it failed
 
     synerr = 0;  // an optional expression: no message
     ClearSuppression();
