@@ -45,19 +45,29 @@ void EndStatement() { lp = noText; }
 
 bool IsNegative(uint32_t value) { return (int32_t)value < 0; }
 
-// Directives that read further lines nest by recursion (a conditional or a
-// repeat inside another one); the depth is bounded so that the stack is.
-const int kMaxBlockDepth = 1000;
-int blockDepth = 0;
+// Directives that read further lines nest by recursion (a conditional, a
+// repeat or a textarea inside another one); each kind has its own bound, so
+// that the stack is bounded, also in a sanitizer build.
+struct NestingBound {
+  int depth;
+  const int limit;
+  const char *const message;
+};
+NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
+NestingBound repeats = {0, 256, "Repeat nesting too deep"};
+NestingBound textareas = {0, 256, "Textarea nesting too deep"};
 
-class BlockDepthGuard {
+class NestingGuard {
 public:
-  BlockDepthGuard() {
-    if (++blockDepth > kMaxBlockDepth) Error("Nesting too deep", nullptr, 3);
+  explicit NestingGuard(NestingBound &b) : bound(b) {
+    if (++bound.depth > bound.limit) Error(bound.message, nullptr, 3);
   }
-  ~BlockDepthGuard() { --blockDepth; }
-  BlockDepthGuard(const BlockDepthGuard &) = delete;
-  BlockDepthGuard &operator=(const BlockDepthGuard &) = delete;
+  ~NestingGuard() { --bound.depth; }
+  NestingGuard(const NestingGuard &) = delete;
+  NestingGuard &operator=(const NestingGuard &) = delete;
+
+private:
+  NestingBound &bound;
 };
 
 }  // namespace
@@ -251,7 +261,7 @@ void dirPHASE() {
   if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
   CheckOperandsEnd();
   ListFile();
-  BlockDepthGuard guard;
+  NestingGuard guard(textareas);
   CurAddress = val;
   if (ReadFile() != 3) Error("No end of textarea", nullptr);
   CurAddress = realAddress + (CurAddress - val);
@@ -300,7 +310,7 @@ namespace {
 // Reads the rest of a conditional construct, assembling the selected group
 // and skipping the other.
 void Conditional(bool condition) {
-  BlockDepthGuard guard;
+  NestingGuard guard(conditionals);
   ListFile();
   const int r = condition ? ReadFile() : SkipFile();
   if (r == 1) {
@@ -390,7 +400,7 @@ void Repeat(const RepeatKind &kind) {
     return;
   }
   CheckOperandsEnd();
-  BlockDepthGuard guard;
+  NestingGuard guard(repeats);
   ListFile();
   CStringList *body = nullptr;
   if (!ReadFileToStringLst(body, kind.end, kind.begin)) Error(kind.missingEnd, nullptr, 1);

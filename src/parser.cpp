@@ -37,6 +37,8 @@ struct DepthGuard {
   ~DepthGuard() { --expressionDepth; }
 };
 
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 typedef int (*Level)(char *&p, uint32_t &nval);
 typedef uint32_t (*Combine)(uint32_t left, uint32_t right, int op);
 
@@ -48,7 +50,7 @@ int BinaryLevel(char *&p, uint32_t &nval, Level next, const char *symbols, const
   if (!next(p, left)) return 0;
   for (;;) {
     int op = need(p, symbols);
-    if (!op && word1) op = needa(p, word1, code1, word2, code2);
+    if (!op && word1 && IsLetter(*p)) op = needa(p, word1, code1, word2, code2);
     if (!op) break;
     if (!next(p, right)) return 0;
     left = combine(left, right, op);
@@ -83,7 +85,7 @@ int ParseExpShift(char *&p, uint32_t &nval) {
   if (!ParseExpAdd(p, left)) return 0;
   for (;;) {
     int op = need(p, "<<>>");
-    if (!op) op = needa(p, "shl", '<' + '<', "shr", '>' + '>');
+    if (!op && IsLetter(*p)) op = needa(p, "shl", '<' + '<', "shr", '>' + '>');
     if (!op) break;
     if (op == '>' + '>' && *p == '>') ++p;  // >>> is >> as well
     if (!ParseExpAdd(p, right)) return 0;
@@ -143,7 +145,7 @@ int ParseExpLogOr(char *&p, uint32_t &nval) {
 
 int ParseExpUnair(char *&p, uint32_t &nval) {
   int op = need(p, "! ~ + - ");
-  if (!op) op = needa(p, "not", '!', "low", 'l', "high", 'h');
+  if (!op && IsLetter(*p)) op = needa(p, "not", '!', "low", 'l', "high", 'h');
   if (!op) return ParseExpPrim(p, nval);
   DepthGuard guard;
   uint32_t right;
@@ -203,8 +205,6 @@ namespace {
 const size_t kMaxSubstitutedLine = 1023;
 char rescanBuffer[2048];
 
-inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // Output cursor into sline that stops at its capacity; the length check at
 // the end of the scan then reports the overlong line.
 struct LineWriter {
@@ -225,28 +225,32 @@ struct LineWriter {
       overflow = true;
       len = sizeof(sline) - 1 - n;
     }
-    memcpy(out + n, s, len);
+    char *d = out + n;
     n += len;
+    while (len--) *d++ = *s++;
   }
 };
 
 // Characters at which the substitution scan outside comments must look:
 // end, comment starts, quotes and identifier starts.
+// Without defines and macro arguments identifiers need no attention either.
 struct ScanStopTable {
   bool stop[256];
-  ScanStopTable() : stop() {
-    for (int c = 0; c < 256; ++c) stop[c] = (kCharClass[c] & kClassIdStart) != 0;
+  explicit ScanStopTable(bool identifiers) : stop() {
+    for (int c = 0; c < 256; ++c) stop[c] = identifiers && (kCharClass[c] & kClassIdStart) != 0;
     for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
   }
 };
-const ScanStopTable kScanStopTable;
-const bool *const kScanStop = kScanStopTable.stop;
+const ScanStopTable kStopAtIdentifiers(true);
+const ScanStopTable kStopPlain(false);
 
 // One left-to-right scan of `text` into sline; true when it replaced
 // anything. `open`, `openedHere` are the block-comment counts it maintains.
 bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;
+  const bool *const kScanStop =
+      DefineTable.empty() && !macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
   for (;;) {
     const bool open = earlier || openedHere;
     const char c = *p;
@@ -282,7 +286,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       w.put(*p++);
       continue;
     }
-    if (IsLetter(c) || c == '_') {
+    if ((IsLetter(c) || c == '_') && kScanStop[(unsigned char)c]) {
       const char *start = p;
       while (islabchar(*p)) ++p;
       const size_t n = (size_t)(p - start);

@@ -132,7 +132,7 @@ int CFunctionTable::zoek(const char *word) {
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
 
-int CLabelTable::hash(const char *name) {
+uint32_t CLabelTable::fullhash(const char *name) {
   uint32_t h = 0;
   for (const char *c = name; *c; ++c) {
     h = (h << 4) + (uint32_t)(int)(signed char)*c;
@@ -142,17 +142,23 @@ int CLabelTable::hash(const char *name) {
       h ^= g;
     }
   }
-  return (int)(h & 0x7FFF);
+  return h;
 }
 
-// Slot holding `name`, or -(empty slot)-1 when absent; start slot ends a
-// full circle.
+int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots - 1)); }
+
+// Slot holding `name`, or -(empty slot)-1 when absent. The search starts at
+// hash(name); similar names have clustered hashes, so the step is taken
+// from the upper hash bits (odd, so every slot is visited once), and the
+// full hash kept per slot spares most string comparisons.
 int CLabelTable::find(const char *name) {
-  const int start = hash(name);
+  const uint32_t h = fullhash(name);
+  const int start = (int)(h & (kSlots - 1));
+  const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
   while (slots[slot]) {
-    if (!strcmp(entries[slots[slot]].name, name)) return slot;
-    slot = (slot + 1) & (kSlots - 1);
+    if (slotHash[slot] == h && !strcmp(entries[slots[slot]].name, name)) return slot;
+    slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
   }
   return -slot - 1;
@@ -170,6 +176,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   }
   const int empty = -slot - 1;
   slots[empty] = nextIndex;
+  slotHash[empty] = fullhash(name);
   labtabentrycls &e = entries[nextIndex++];
   e.name = STRDUP(name);
   e.redefinable = redefinable;
@@ -451,12 +458,16 @@ CDefineTableEntry::CDefineTableEntry(const char *nname, const char *nvalue, CDef
   next = nnext;
 }
 
-void CDefineTable::init() { memset(defs, 0, sizeof(defs)); }
+void CDefineTable::init() {
+  memset(defs, 0, sizeof(defs));
+  count = 0;
+}
 
 void CDefineTable::add(const char *name, const char *value) {
   const int i = name[0] & 127;
   if (bestaat(name)) Error("Duplicate define", name);
   defs[i] = new CDefineTableEntry(name, value, defs[i]);
+  ++count;
 }
 
 const char *CDefineTable::getverv(const char *name) {

@@ -60,8 +60,10 @@ private:
   static const int kSlots = 0x8000;
   static const int kMaxEntries = 21844;
   int32_t slots[kSlots];
+  uint32_t slotHash[kSlots];  // full hash of the entry in each slot
   int32_t nextIndex;
   labtabentrycls entries[kSlots];
+  static uint32_t fullhash(const char *name);
   int find(const char *name);
 };
 
@@ -102,9 +104,11 @@ public:
   int bestaat(const char *name);
   // False when no define name starts with c.
   bool mayhave(char c) const { return defs[c & 127] != nullptr; }
+  bool empty() const { return !count; }
 
 private:
   CDefineTableEntry *defs[128];
+  int count;
 };
 
 class CMacroDefineTable {
