@@ -386,9 +386,10 @@ void ParseMacro() {
     ++p;
     global = 1;
   }
+  // Most statement words can be neither a structure nor a macro.
+  if (!StructureTable.mayhave(*p) && (global || !MacroTable.mayhave(*p))) return;
   char *id = getid(p);
   if (!id) return;
-  if (!StructureTable.mayhave(id[0]) && (global || !MacroTable.mayhave(id[0]))) return;
   char word[1024];
   snprintf(word, sizeof(word), "%s", id);
   if (StructureTable.emit(word, nullptr, p, global)) {
