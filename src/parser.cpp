@@ -341,6 +341,15 @@ char *ReplaceDefine(char *text) {
 
 namespace {
 
+// Lines parsed in one pass: the counter tells temporary labels apart and
+// must not wrap. A fuzzing build stops far earlier, so that huge repeat
+// counts end at once instead of passing for hangs.
+#ifdef KORVAN_FUZZ
+const uint32_t kMaxLines = 1u << 18;
+#else
+const uint32_t kMaxLines = 0xFFFFFFFFu;
+#endif
+
 const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
@@ -348,6 +357,7 @@ int safeDepth = 0;
 }  // namespace
 
 void ParseLine(bool withLabel) {
+  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, 3);
   ++CurrentGlobalLine;
   comnxtlin = 0;
   replacedefineteller = 0;

@@ -731,7 +731,13 @@ void ExpectClosingBraces(char *&p, int braces) {
   }
 }
 
+// Items of all structures of a pass. A nested structure copies the items of
+// the inner one, so a few lines could ask for exponentially many.
+const uint32_t kMaxStructureItems = 1u << 20;
+uint32_t structureItems = 0;
+
 structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
+  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, 3);
   structmembicls *m = new structmembicls;
   m->offset = offset;
   m->length = length;
@@ -870,6 +876,7 @@ void structcls::emitmembs(char *&p) {
 void CStructureTable::init() {
   memset(strs, 0, sizeof(strs));
   count = 0;
+  structureItems = 0;
 }
 
 structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
