@@ -479,12 +479,7 @@ bool IsEndsLine() {
 // STRUCT [@]name [, offset]: reads the member lines up to ENDS.
 void dirSTRUCT() {
   ++CurrentGlobalLine;  // counts the ENDS line
-  SkipBlanks();
-  int global = 0;
-  if (*lp == '@') {
-    ++lp;
-    global = 1;
-  }
+  const int global = SkipGlobalMark(lp);
   char *id = getid(lp);
   if (!id) {
     Error("Illegal structurename", nullptr, 1);

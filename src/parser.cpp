@@ -390,12 +390,7 @@ void ParseLineSafe(bool withLabel) {
 
 void ParseMacro() {
   char *p = lp;
-  SkipBlanks(p);
-  int global = 0;
-  if (*p == '@') {
-    ++p;
-    global = 1;
-  }
+  const int global = SkipGlobalMark(p);
   // Most statement words can be neither a structure nor a macro.
   if (!StructureTable.mayhave(*p) && (global || !MacroTable.mayhave(*p))) return;
   char *id = getid(p);
@@ -514,12 +509,7 @@ void ParseLabel() {
     if (IsLabelNotFound) Error("Forward reference_3", nullptr, 1);
   } else {
     char *p = lp;
-    SkipBlanks(p);
-    int global = 0;
-    if (*p == '@') {
-      ++p;
-      global = 1;
-    }
+    const int global = SkipGlobalMark(p);
     char *id = getid(p);
     if (id && StructureTable.mayhave(id[0])) {
       char word[1024];
@@ -604,12 +594,7 @@ void ParseAlignMember(structcls *st) {
 
 void ParseNestedMember(structcls *st) {
   char *p = lp;
-  SkipBlanks(p);
-  int global = 0;
-  if (*p == '@') {
-    ++p;
-    global = 1;
-  }
+  const int global = SkipGlobalMark(p);
   char *id = getid(p);
   if (!id) return;
   structcls *inner = StructureTable.zoek(id, global);

@@ -69,6 +69,13 @@ char *getid(char *&p) {
   return b;
 }
 
+int SkipGlobalMark(char *&p) {
+  SkipBlanks(p);
+  if (*p != '@') return 0;
+  ++p;
+  return 1;
+}
+
 char *getinstr(char *&p) {
   SkipBlanks(p);
   if (!IsLetter(*p) && *p != '.') return nullptr;

@@ -23,6 +23,9 @@ inline void SkipBlanks(char *&p) {
 // getid/getinstr return a scanner-owned buffer (valid until a few more
 // calls); callers that keep the name copy it.
 char *getid(char *&p);
+// Skips blanks and a leading "@" (a name written as global); 1 when there
+// was one.
+int SkipGlobalMark(char *&p);
 char *getinstr(char *&p);
 int cmphstr(char *&p, const char *word);
 int needequ();

@@ -747,6 +747,30 @@ structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structm
   return m;
 }
 
+// Walks the items of st, reading instance values at p: a value item takes
+// the value written there or its default; braces group the values of
+// nested structures. onItem(item, value) gets every value and block item.
+template <class OnItem>
+void WalkItems(structcls *st, char *&p, const char *internalError, OnItem onItem) {
+  int braces = 0;
+  OpenBrace(p, braces);
+  for (structmembicls *m = st->mbf; m; m = m->next) {
+    if (IsValueKind(m->kind)) {
+      onItem(m, OptionalValue(p, m->fill));
+      comma(p);
+    } else if (m->kind == SMEMBBLOCK) {
+      onItem(m, m->fill);
+    } else if (m->kind == SMEMBPARENOPEN) {
+      OpenBrace(p, braces);
+    } else if (m->kind == SMEMBPARENCLOSE) {
+      CloseBrace(p, braces);
+    } else {
+      Error(internalError, nullptr, 3);
+    }
+  }
+  ExpectClosingBraces(p, braces);
+}
+
 }  // namespace
 
 structcls::structcls(const char *nnaam, const char *nid, int nglobal, structcls *nnext)
@@ -791,23 +815,8 @@ void structcls::cpylabels(structcls *st) {
 
 void structcls::cpymembs(structcls *st, char *&p) {
   addmemb(NewItem(totalSize, 0, 0, SMEMBPARENOPEN));
-  int braces = 0;
-  OpenBrace(p, braces);
-  for (structmembicls *m = st->mbf; m; m = m->next) {
-    if (IsValueKind(m->kind)) {
-      copymemb(m, OptionalValue(p, m->fill));
-      comma(p);
-    } else if (m->kind == SMEMBBLOCK) {
-      copymemb(m, m->fill);
-    } else if (m->kind == SMEMBPARENOPEN) {
-      OpenBrace(p, braces);
-    } else if (m->kind == SMEMBPARENCLOSE) {
-      CloseBrace(p, braces);
-    } else {
-      Error("internalerror structcls::cpymembs", nullptr, 3);
-    }
-  }
-  ExpectClosingBraces(p, braces);
+  WalkItems(st, p, "internalerror structcls::cpymembs",
+            [this](structmembicls *m, uint32_t value) { copymemb(m, value); });
   addmemb(NewItem(totalSize, 0, 0, SMEMBPARENCLOSE));
 }
 
@@ -843,27 +852,16 @@ void structcls::emitmembs(char *&p) {
   }
   int *e = instanceBytes;
   int n = 0;
-  int braces = 0;
-  OpenBrace(p, braces);
-  for (structmembicls *m = mbf; m; m = m->next) {
-    if (IsValueKind(m->kind)) {
-      const uint32_t v = OptionalValue(p, m->fill);
-      for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)((v >> (8 * i)) & 255);
-      if (m->kind == SMEMBBYTE) check8(v);
-      if (m->kind == SMEMBWORD) check16(v);
-      if (m->kind == SMEMBD24) check24(v);
-      comma(p);
-    } else if (m->kind == SMEMBBLOCK) {
-      for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)(m->fill & 255);
-    } else if (m->kind == SMEMBPARENOPEN) {
-      OpenBrace(p, braces);
-    } else if (m->kind == SMEMBPARENCLOSE) {
-      CloseBrace(p, braces);
-    } else {
-      Error("internalerror structcls::emitmembs", nullptr, 3);
+  WalkItems(this, p, "internalerror structcls::emitmembs", [e, &n](structmembicls *m, uint32_t v) {
+    if (m->kind == SMEMBBLOCK) {
+      for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)(v & 255);
+      return;
     }
-  }
-  ExpectClosingBraces(p, braces);
+    for (uint32_t i = 0; i < m->length; ++i) e[n++] = (int)((v >> (8 * i)) & 255);
+    if (m->kind == SMEMBBYTE) check8(v);
+    if (m->kind == SMEMBWORD) check16(v);
+    if (m->kind == SMEMBD24) check24(v);
+  });
   SkipBlanks(p);
   if (*p) {
     Error("Syntax error - too many arguments?", nullptr);
