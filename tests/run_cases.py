@@ -26,15 +26,15 @@ SECTION_RE = re.compile(r"^--- ([a-z]+):(.*)$")
 
 # section kind -> (takes a file name, takes a body, allowed flags)
 SECTIONS = {
-    "file": (True, True, {"crlf", "noeol", "esc"}),
+    "file": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "hexfile": (True, True, set()),
     "copy": (False, False, set()),
     "run": (False, False, set()),
     "stdout": (False, True, {"noeol", "esc"}),
     "stderr": (False, True, {"noeol", "esc"}),
     "exit": (False, False, set()),
-    "bin": (True, True, set()),
-    "text": (True, True, {"crlf", "noeol", "esc"}),
+    "bin": (True, True, {"gen"}),
+    "text": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "missing": (False, False, set()),
 }
 
@@ -66,7 +66,8 @@ class Case:
 
 
 ESC_RE = re.compile(r"\\(x[0-9A-Fa-f]{2}|.)")
-ESC_CHARS = {"t": "\t", "r": "\r", "n": "\n", "0": "\0", "\\": "\\"}
+ESC_CHARS = {"t": "\t", "r": "\r", "n": "\n", "0": "\0", "\\": "\\", '"': '"'}
+GEN_ITEM_RE = re.compile(r'\s*(?:(\d+)\s*\*\s*)?"((?:[^"\\]|\\.)*)"')
 
 
 def unescape(text, where):
@@ -80,8 +81,24 @@ def unescape(text, where):
     return ESC_RE.sub(repl, text)
 
 
+def gen_bytes(sec, where):
+    """Body of a `gen` section: items "text" or N * "text", concatenated."""
+    out = []
+    for l in sec.body:
+        pos = 0
+        while l[pos:].strip():
+            m = GEN_ITEM_RE.match(l, pos)
+            if not m:
+                raise FormatError("%s: bad gen item: %s" % (where, l[pos:].strip()))
+            out.append(unescape(m.group(2), where) * int(m.group(1) or 1))
+            pos = m.end()
+    return "".join(out).encode("latin-1")
+
+
 def body_bytes(sec, where):
     """Text body of a section as bytes, with its flags applied."""
+    if "gen" in sec.flags:
+        return gen_bytes(sec, where)
     lines = sec.body
     if "esc" in sec.flags:
         lines = [unescape(l, where) for l in lines]
@@ -95,6 +112,8 @@ def body_bytes(sec, where):
 
 
 def hex_bytes(sec, where):
+    if "gen" in sec.flags:
+        return gen_bytes(sec, where)
     digits = "".join("".join(l.split(";", 1)[0].split()) for l in sec.body)
     if len(digits) % 2 or not re.fullmatch(r"[0-9A-Fa-f]*", digits):
         raise FormatError("%s: bad hex data" % where)
@@ -141,6 +160,8 @@ def parse_file(path):
                 bad = sec.flags - allowed
                 if bad:
                     raise FormatError("%s: unknown flag(s) %s" % (where, " ".join(sorted(bad))))
+                if "gen" in sec.flags and len(sec.flags) > 1:
+                    raise FormatError("%s: 'gen' takes no other flag" % where)
             elif has_name and words:
                 raise FormatError("%s: unexpected text after the file name" % where)
             case.sections.append(sec)
