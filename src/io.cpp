@@ -32,12 +32,18 @@ const int kMaxIncludeLevel = 20;
 inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
 
 // Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read; a CR before the LF is dropped.
+// The length limit counts the line as read, NUL bytes included (fgets
+// overwrites the last byte only when it fills the buffer); a CR before the
+// LF is dropped.
 bool ReadSourceLine() {
-  if (!fgets(line, sizeof(line), input)) return false;
+  line[kLineLimit] = 1;
+  if (!fgets(line, sizeof(line), input)) {
+    if (ferror(input)) Error("Read error", nullptr, 3);
+    return false;
+  }
   ++CurrentLocalLine;
+  if (!line[kLineLimit]) Error("Line too long", nullptr, 3);
   size_t n = strlen(line);
-  if (n == kLineLimit) Error("Line too long", nullptr, 3);
   if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
     line[n - 2] = '\n';
     line[n - 1] = 0;
@@ -390,6 +396,21 @@ void Close() {
   }
 }
 
+namespace {
+
+// Bytes from the read position to the end of a file; -1 when that is
+// unknown (a pipe, a device, a directory) or none, so that the caller reads
+// on to the end or to the read error.
+long BytesLeft(FILE *f) {
+  const long here = ftell(f);
+  if (here < 0 || fseek(f, 0, SEEK_END)) return -1;
+  const long end = ftell(f);
+  if (fseek(f, here, SEEK_SET) || end <= here) return -1;
+  return end - here;
+}
+
+}  // namespace
+
 void BinIncFile(const char *fname, int offset, int length) {
   char *path = getpath(fname, nullptr);
   const char *shown = fname[0] == '<' ? fname + 1 : fname;
@@ -420,16 +441,24 @@ void BinIncFile(const char *fname, int offset, int length) {
       left -= (int)got;
     }
   } else {
-    if (pass == 2) WriteDest();
+    // The rest of the file as long as it is now, so that a file that grows
+    // while it is read (the image itself, flushed here) ends as well.
+    if (pass == 2) {
+      WriteDest();
+      if (output) fflush(output);
+    }
+    long left = BytesLeft(bif);
     size_t got;
     do {
-      got = fread(pass == 2 ? destbuf : chunk, 1, sizeof(chunk), bif);
+      const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
+      got = want ? fread(pass == 2 ? destbuf : chunk, 1, want, bif) : 0;
       if (ferror(bif)) Error("Read error", shown, 3);
       if (pass == 2) {
         desttel = (uint32_t)got;
         WriteDest();
       }
       CurAddress += (uint32_t)got;
+      if (left >= 0) left -= (long)got;
     } while (got == sizeof(chunk));
   }
   fclose(bif);
