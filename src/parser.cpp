@@ -345,7 +345,7 @@ namespace {
 // must not wrap. A fuzzing build stops far earlier, so that huge repeat
 // counts end at once instead of passing for hangs.
 #ifdef KORVAN_FUZZ
-const uint32_t kMaxLines = 1u << 18;
+const uint32_t kMaxLines = 1u << 16;
 #else
 const uint32_t kMaxLines = 0xFFFFFFFFu;
 #endif
