@@ -31,19 +31,43 @@ const int kMaxIncludeLevel = 20;
 
 inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
 
+// Read-ahead buffer of the file being read; OpenFile keeps one per open
+// file, so that lines are cut from large blocks instead of one call each.
+struct SourceBuffer {
+  char data[1 << 16];
+  size_t pos = 0, len = 0;
+};
+SourceBuffer *source = nullptr;
+
+// Refills the buffer; false at end of file. A read error is fatal.
+bool FillSource() {
+  source->pos = 0;
+  source->len = fread(source->data, 1, sizeof(source->data), input);
+  if (!source->len && ferror(input)) Error("Read error", nullptr, 3);
+  return source->len != 0;
+}
+
 // Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included (fgets
-// overwrites the last byte only when it fills the buffer); a CR before the
-// LF is dropped.
+// The length limit counts the line as read, NUL bytes included; a CR before
+// the LF is dropped.
 bool ReadSourceLine() {
-  line[kLineLimit] = 1;
-  if (!fgets(line, sizeof(line), input)) {
-    if (ferror(input)) Error("Read error", nullptr, 3);
-    return false;
+  size_t n = 0;
+  while (n < kLineLimit) {
+    if (source->pos == source->len && !FillSource()) break;
+    const char *from = source->data + source->pos;
+    size_t take = source->len - source->pos;
+    if (take > kLineLimit - n) take = kLineLimit - n;
+    const char *nl = static_cast<const char *>(memchr(from, '\n', take));
+    if (nl) take = (size_t)(nl - from) + 1;
+    memcpy(line + n, from, take);
+    n += take;
+    source->pos += take;
+    if (nl) break;
   }
+  if (!n) return false;
+  line[n] = 0;
   ++CurrentLocalLine;
-  if (!line[kLineLimit]) Error("Line too long", nullptr, 3);
-  size_t n = strlen(line);
+  if (n == kLineLimit) Error("Line too long", nullptr, 3);
   if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
     line[n - 2] = '\n';
     line[n - 1] = 0;
@@ -111,11 +135,15 @@ void OpenFile(const char *nfilename) {
   snprintf(filename, sizeof(filename), "%s", shown);
   input = fopen(path, "r");
   if (!input) ErrorOpeningFile(shown);
+  SourceBuffer *savedSource = source;
+  source = new SourceBuffer;
   char *savedSearch = huidigzoekpad;
   *lastComponent = 0;
   huidigzoekpad = path;
   while (IsRunning && ReadSourceLine()) ParseLine(true);
   fclose(input);
+  delete source;
+  source = savedSource;
   --IncludeLevel;
   huidigzoekpad = savedSearch;
   free(path);
