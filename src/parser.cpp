@@ -39,6 +39,13 @@ struct DepthGuard {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// True when an operator (a symbol or a word) may start at p, after blanks;
+// spares the operator readers for the usual end of an operand.
+inline bool OperatorMayFollow(char *&p) {
+  SkipBlanks(p);
+  return (kCharClass[(unsigned char)*p] & kClassOperator) || IsLetter(*p);
+}
+
 typedef int (*Level)(char *&p, uint32_t &nval);
 typedef uint32_t (*Combine)(uint32_t left, uint32_t right, int op);
 
@@ -49,6 +56,7 @@ int BinaryLevel(char *&p, uint32_t &nval, Level next, const char *symbols, const
   uint32_t left, right;
   if (!next(p, left)) return 0;
   for (;;) {
+    if (!OperatorMayFollow(p)) break;
     int op = need(p, symbols);
     if (!op && word1 && IsLetter(*p)) op = needa(p, word1, code1, word2, code2);
     if (!op) break;
@@ -84,6 +92,7 @@ int ParseExpShift(char *&p, uint32_t &nval) {
   uint32_t left, right;
   if (!ParseExpAdd(p, left)) return 0;
   for (;;) {
+    if (!OperatorMayFollow(p)) break;
     int op = need(p, "<<>>");
     if (!op && IsLetter(*p)) op = needa(p, "shl", '<' + '<', "shr", '>' + '>');
     if (!op) break;
@@ -144,7 +153,7 @@ int ParseExpLogOr(char *&p, uint32_t &nval) {
 }
 
 int ParseExpUnair(char *&p, uint32_t &nval) {
-  int op = need(p, "! ~ + - ");
+  int op = OperatorMayFollow(p) ? need(p, "! ~ + - ") : 0;
   if (!op && IsLetter(*p)) op = needa(p, "not", '!', "low", 'l', "high", 'h');
   if (!op) return ParseExpPrim(p, nval);
   DepthGuard guard;
