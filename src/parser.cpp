@@ -47,110 +47,136 @@ inline bool OperatorMayFollow(char *&p) {
 }
 
 typedef int (*Level)(char *&p, uint32_t &nval);
-typedef uint32_t (*Combine)(uint32_t left, uint32_t right, int op);
 
-// One binary level: operands from `next`, operators from `symbols` (need)
-// and up to two words (needa); `combine` applies the operator code.
-int BinaryLevel(char *&p, uint32_t &nval, Level next, const char *symbols, const char *word1, int code1,
-                const char *word2, int code2, Combine combine) {
-  uint32_t left, right;
-  if (!next(p, left)) return 0;
-  for (;;) {
-    if (!OperatorMayFollow(p)) break;
-    int op = need(p, symbols);
-    if (!op && word1 && IsLetter(*p)) op = needa(p, word1, code1, word2, code2);
-    if (!op) break;
-    if (!next(p, right)) return 0;
-    left = combine(left, right, op);
+// Binary levels, lowest precedence first.
+enum BinaryLevel { kNone, kLogOr, kLogAnd, kBitOr, kBitXor, kBitAnd, kEqu, kCmp, kMinMax, kShift, kAdd, kMul };
+
+enum OperatorId {
+  kOpNone, kOpLogOr, kOpLogAnd, kOpOr, kOpXor, kOpAnd, kOpEqual, kOpNotEqual, kOpLessEqual, kOpGreaterEqual,
+  kOpLess, kOpGreater, kOpMin, kOpMax, kOpShl, kOpShr, kOpAdd, kOpSub, kOpMul, kOpDiv, kOpMod
+};
+
+struct BinaryOperator {
+  int level;  // kNone when no binary operator stands here
+  OperatorId id;
+  int length;  // characters it takes
+};
+
+struct OperatorWord {
+  const char *word;
+  BinaryOperator op;
+};
+const OperatorWord kOperatorWords[] = {
+    {"or", {kBitOr, kOpOr, 2}},    {"xor", {kBitXor, kOpXor, 3}}, {"and", {kBitAnd, kOpAnd, 3}},
+    {"shl", {kShift, kOpShl, 3}}, {"shr", {kShift, kOpShr, 3}},  {"mod", {kMul, kOpMod, 3}},
+};
+
+// The binary operator at p (blanks already skipped), of whichever level.
+// A doubled character belongs to the level of the doubled operator, so a
+// single "|", "&" or "=" is told from "||", "&&" and "==".
+BinaryOperator PeekOperator(char *p) {
+  const char c = p[0], d = p[1];
+  const bool less = c == '<';
+  switch (c) {
+    case '|': return d == '|' ? BinaryOperator{kLogOr, kOpLogOr, 2} : BinaryOperator{kBitOr, kOpOr, 1};
+    case '&': return d == '&' ? BinaryOperator{kLogAnd, kOpLogAnd, 2} : BinaryOperator{kBitAnd, kOpAnd, 1};
+    case '^': return {kBitXor, kOpXor, 1};
+    case '=': return {kEqu, kOpEqual, d == '=' ? 2 : 1};
+    case '!': return d == '=' ? BinaryOperator{kEqu, kOpNotEqual, 2} : BinaryOperator{kNone, kOpNone, 0};
+    case '<':
+    case '>':
+      if (d == c) return {kShift, less ? kOpShl : kOpShr, !less && p[2] == '>' ? 3 : 2};  // >>> is >> as well
+      if (d == '?') return {kMinMax, less ? kOpMin : kOpMax, 2};
+      if (d == '=') return {kCmp, less ? kOpLessEqual : kOpGreaterEqual, 2};
+      return {kCmp, less ? kOpLess : kOpGreater, 1};
+    case '+': return {kAdd, kOpAdd, 1};
+    case '-': return {kAdd, kOpSub, 1};
+    case '*': return {kMul, kOpMul, 1};
+    case '/': return {kMul, kOpDiv, 1};
+    case '%': return {kMul, kOpMod, 1};
+    default: break;
   }
-  nval = left;
-  return 1;
+  if (IsLetter(c)) {
+    for (const OperatorWord &w : kOperatorWords) {
+      char *q = p;
+      if (cmphstr(q, w.word)) return w.op;
+    }
+  }
+  return {kNone, kOpNone, 0};
 }
 
 inline uint32_t Truth(bool b) { return b ? 0xFFFFFFFFu : 0; }
 
-int ParseExpPrim(char *&p, uint32_t &nval);
+uint32_t Combine(OperatorId id, uint32_t l, uint32_t r) {
+  switch (id) {
+    case kOpLogOr: return Truth(l || r);
+    case kOpLogAnd: return Truth(l && r);
+    case kOpOr: return l | r;
+    case kOpXor: return l ^ r;
+    case kOpAnd: return l & r;
+    case kOpEqual: return Truth(l == r);
+    case kOpNotEqual: return Truth(l != r);
+    case kOpLessEqual: return Truth(l <= r);
+    case kOpGreaterEqual: return Truth(l >= r);
+    case kOpLess: return Truth(l < r);
+    case kOpGreater: return Truth(l > r);
+    case kOpMin: return l < r ? l : r;
+    case kOpMax: return l > r ? l : r;
+    case kOpShl: return l << (r & 31);
+    case kOpShr: return l >> (r & 31);
+    case kOpAdd: return l + r;
+    case kOpSub: return l - r;
+    case kOpMul: return l * r;
+    default: break;
+  }
+  if (!r) {
+    Error("Division by zero", nullptr);
+    return 0;
+  }
+  return id == kOpDiv ? l / r : l % r;
+}
+
 int ParseExpUnair(char *&p, uint32_t &nval);
+int ParseExpPrim(char *&p, uint32_t &nval);
+extern const Level kLevelFunctions[];
 
-int ParseExpMul(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpUnair, "* / % ", "mod", '%', nullptr, 0, [](uint32_t l, uint32_t r, int op) {
-    if (op == '*') return l * r;
-    if (!r) {
-      Error("Division by zero", nullptr);
-      return 0u;
-    }
-    return op == '/' ? l / r : l % r;
-  });
-}
-
-int ParseExpAdd(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpMul, "+ - ", nullptr, 0, nullptr, 0,
-                     [](uint32_t l, uint32_t r, int op) { return op == '+' ? l + r : l - r; });
-}
-
-int ParseExpShift(char *&p, uint32_t &nval) {
-  uint32_t left, right;
-  if (!ParseExpAdd(p, left)) return 0;
+// An expression of at least `level`: a unary operand, then operators of
+// that level or higher, all left-associative. The right operand of an
+// operator of level k is an expression of level k + 1.
+int ParseLevel(char *&p, uint32_t &nval, int level) {
+  uint32_t left;
+  if (!ParseExpUnair(p, left)) return 0;
   for (;;) {
-    if (!OperatorMayFollow(p)) break;
-    int op = need(p, "<<>>");
-    if (!op && IsLetter(*p)) op = needa(p, "shl", '<' + '<', "shr", '>' + '>');
-    if (!op) break;
-    if (op == '>' + '>' && *p == '>') ++p;  // >>> is >> as well
-    if (!ParseExpAdd(p, right)) return 0;
-    right &= 31;
-    left = op == '<' + '<' ? left << right : left >> right;
+    SkipBlanks(p);
+    if (!(kCharClass[(unsigned char)*p] & kClassOperator) && !IsLetter(*p)) break;
+    const BinaryOperator op = PeekOperator(p);
+    if (op.level < level || op.level == kNone) break;
+    p += op.length;
+    uint32_t right;
+    if (!kLevelFunctions[op.level + 1](p, right)) return 0;
+    left = Combine(op.id, left, right);
   }
   nval = left;
   return 1;
 }
 
-int ParseExpMinMax(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpShift, "<?>?", nullptr, 0, nullptr, 0, [](uint32_t l, uint32_t r, int op) {
-    return op == '<' + '?' ? (l < r ? l : r) : (l > r ? l : r);
-  });
-}
+int ParseExpLogOr(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kLogOr); }
+int ParseExpLogAnd(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kLogAnd); }
+int ParseExpBitOr(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kBitOr); }
+int ParseExpBitXor(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kBitXor); }
+int ParseExpBitAnd(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kBitAnd); }
+int ParseExpEqu(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kEqu); }
+int ParseExpCmp(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kCmp); }
+int ParseExpMinMax(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kMinMax); }
+int ParseExpShift(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kShift); }
+int ParseExpAdd(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kAdd); }
+int ParseExpMul(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kMul); }
 
-int ParseExpCmp(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpMinMax, "<=>=< > ", nullptr, 0, nullptr, 0, [](uint32_t l, uint32_t r, int op) {
-    switch (op) {
-      case '<' + '=': return Truth(l <= r);
-      case '>' + '=': return Truth(l >= r);
-      case '<': return Truth(l < r);
-      default: return Truth(l > r);
-    }
-  });
-}
-
-int ParseExpEqu(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpCmp, "=_==!=", nullptr, 0, nullptr, 0,
-                     [](uint32_t l, uint32_t r, int op) { return op == '!' + '=' ? Truth(l != r) : Truth(l == r); });
-}
-
-int ParseExpBitAnd(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpEqu, "&_", "and", '&', nullptr, 0,
-                     [](uint32_t l, uint32_t r, int) { return l & r; });
-}
-
-int ParseExpBitXor(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpBitAnd, "^ ", "xor", '^', nullptr, 0,
-                     [](uint32_t l, uint32_t r, int) { return l ^ r; });
-}
-
-int ParseExpBitOr(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpBitXor, "|_", "or", '|', nullptr, 0,
-                     [](uint32_t l, uint32_t r, int) { return l | r; });
-}
-
-int ParseExpLogAnd(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpBitOr, "&&", nullptr, 0, nullptr, 0,
-                     [](uint32_t l, uint32_t r, int) { return Truth(l && r); });
-}
-
-int ParseExpLogOr(char *&p, uint32_t &nval) {
-  return BinaryLevel(p, nval, ParseExpLogAnd, "||", nullptr, 0, nullptr, 0,
-                     [](uint32_t l, uint32_t r, int) { return Truth(l || r); });
-}
+// The function of each level, by level; past the last binary level comes
+// the unary one.
+const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, ParseExpBitOr, ParseExpBitXor,
+                                 ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
+                                 ParseExpAdd,    ParseExpMul,   ParseExpUnair};
 
 int ParseExpUnair(char *&p, uint32_t &nval) {
   int op = OperatorMayFollow(p) ? need(p, "! ~ + - ") : 0;
