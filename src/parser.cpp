@@ -288,6 +288,12 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       DefineTable.empty() && !macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
   for (;;) {
     const bool open = earlier || openedHere;
+    if (!open) {
+      // Plain text up to the next character that needs a look.
+      const char *start = p;
+      while (!kScanStop[(unsigned char)*p]) ++p;
+      if (p != start) w.write(start, (size_t)(p - start));
+    }
     const char c = *p;
     if (open && c == '*' && p[1] == '/') {
       w.put(' ');
@@ -343,10 +349,8 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       continue;
     }
     if (!c) break;
-    // Copy a run of characters that need no attention in one go.
-    const char *start = p++;
-    while (!kScanStop[(unsigned char)*p]) ++p;
-    w.write(start, (size_t)(p - start));
+    w.put(c);  // a "/" that starts no comment
+    ++p;
   }
   w.out[w.n] = 0;
   return replaced;
@@ -439,16 +443,11 @@ void ParseMacro() {
   if (!global && MacroTable.emit(word, p)) *lp = 0;
 }
 
-int ParseInstruction() {
-  if (ParseDirective()) return 1;
-  piZ80();
-  return 0;
-}
+namespace {
 
-int ParseDirective() {
-  bp = lp;
-  char *p = lp;
-  char *word = getinstr(p);
+// The directive named `word` (read at bp, p behind it), or the "##" form
+// when there is no word; 1 when it ran.
+int DirectiveWord(char *word, char *p) {
   if (!word) {
     if (p[0] != '#' || p[1] != '#') return 0;
     lp = p + 2;
@@ -463,6 +462,25 @@ int ParseDirective() {
   if (DirectivesTable.zoek(word)) return 1;
   lp = bp;
   return 0;
+}
+
+}  // namespace
+
+// The statement word is read once for both tables: directives first, then
+// the Z80 mnemonics.
+int ParseInstruction() {
+  bp = lp;
+  char *p = lp;
+  char *word = getinstr(p);
+  if (DirectiveWord(word, p)) return 1;
+  piZ80Word(word, p);
+  return 0;
+}
+
+int ParseDirective() {
+  bp = lp;
+  char *p = lp;
+  return DirectiveWord(getinstr(p), p);
 }
 
 // ------------------------------------------------------------- label field

@@ -30,13 +30,6 @@ inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 
 }  // namespace
 
-int white() { return IsBlank(*lp); }
-
-int SkipBlanks() {
-  while (IsBlank(*lp)) ++lp;
-  return *lp == 0;
-}
-
 // Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
 // digits and _.?!#@. Identifier start: letters and _. Operator: first
 // characters of the operators.

@@ -14,10 +14,15 @@ extern const unsigned char kCharClass[256];
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
 inline bool isblankchar(char c) { return kCharClass[(unsigned char)c] & kClassBlank; }
 
-int white();
-int SkipBlanks();
+extern char *lp;  // the statement cursor (parser)
+
 inline void SkipBlanks(char *&p) {
   while (isblankchar(*p)) ++p;
+}
+inline int white() { return isblankchar(*lp); }
+inline int SkipBlanks() {
+  SkipBlanks(lp);
+  return *lp == 0;
 }
 
 // getid/getinstr return a scanner-owned buffer (valid until a few more

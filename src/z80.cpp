@@ -51,29 +51,71 @@ const Keyword kConditions[] = {
 
 const int kLongestKeyword = 3;
 
-// A keyword of the list written all lower or all upper case and not followed
-// by a label character; on failure the cursor is left where it was.
-template <size_t N>
-int getkeyword(char *&p, const Keyword (&list)[N]) {
-  char *start = p;
-  SkipBlanks(p);
-  int length = 0;
-  while (length <= kLongestKeyword && islabchar(p[length])) ++length;
-  if (length > 0 && length <= kLongestKeyword) {
-    for (const Keyword &k : list) {
-      const char *word = p[0] == k.lower[0] ? k.lower : p[0] == k.upper[0] ? k.upper : nullptr;
-      if (word && !strncmp(p, word, length) && !word[length]) {
-        p += length;
-        return k.token;
-      }
+// The letters of a word of at most three characters in lower case, packed
+// into one number; 0 when it mixes lower and upper case or holds no letter.
+uint32_t PackWord(const char *p, int length) {
+  uint32_t key = 0;
+  bool lower = false, upper = false;
+  for (int i = 0; i < length; ++i) {
+    char c = p[i];
+    if (c >= 'A' && c <= 'Z') {
+      upper = true;
+      c = (char)(c - 'A' + 'a');
+    } else if (c >= 'a' && c <= 'z') {
+      lower = true;
+    } else {
+      return 0;
     }
+    key |= (uint32_t)(unsigned char)c << (8 * i);
   }
-  p = start;
-  return -1;
+  return lower && upper ? 0 : key;
 }
 
-int getz80reg(char *&p) { return getkeyword(p, kRegisters); }
-int getz80cond(char *&p) { return getkeyword(p, kConditions); }
+// A keyword list as a small hash table of packed words.
+class KeywordIndex {
+public:
+  template <size_t N>
+  explicit KeywordIndex(const Keyword (&list)[N]) : keys(), tokens() {
+    for (const Keyword &k : list) {
+      const uint32_t key = PackWord(k.lower, (int)strlen(k.lower));
+      int slot = Slot(key);
+      while (keys[slot]) slot = (slot + 1) % kSize;
+      keys[slot] = key;
+      tokens[slot] = k.token;
+    }
+  }
+  int find(uint32_t key) const {
+    for (int slot = Slot(key); keys[slot]; slot = (slot + 1) % kSize)
+      if (keys[slot] == key) return tokens[slot];
+    return -1;
+  }
+
+private:
+  static const int kSize = 64;
+  static int Slot(uint32_t key) { return (int)((key * 2654435761u) >> 26); }
+  uint32_t keys[kSize];
+  int tokens[kSize];
+};
+
+const KeywordIndex kRegisterIndex(kRegisters);
+const KeywordIndex kConditionIndex(kConditions);
+
+// A keyword of the index written all lower or all upper case and not
+// followed by a label character; on failure the cursor is left where it was.
+int getkeyword(char *&p, const KeywordIndex &index) {
+  char *q = p;
+  SkipBlanks(q);
+  int length = 0;
+  while (length <= kLongestKeyword && islabchar(q[length])) ++length;
+  if (length == 0 || length > kLongestKeyword) return -1;
+  const uint32_t key = PackWord(q, length);
+  const int token = key ? index.find(key) : -1;
+  if (token != -1) p = q + length;
+  return token;
+}
+
+int getz80reg(char *&p) { return getkeyword(p, kRegisterIndex); }
+int getz80cond(char *&p) { return getkeyword(p, kConditionIndex); }
 
 bool isreg8(int r) { return r >= Z80_B && r <= Z80_A; }
 bool isindex(int r) { return r == Z80_IX || r == Z80_IY; }
@@ -1101,11 +1143,17 @@ void Initpi() {
 
 void piZ80() {
   bp = lp;
-  char *word = getinstr(lp);
+  char *p = lp;
+  char *word = getinstr(p);
+  piZ80Word(word, p);
+}
+
+void piZ80Word(char *word, char *after) {
   if (!word) {
     Error("Unrecognized instruction", lp, 2);
     return;
   }
+  lp = after;
   if (OpCodeTable.zoek(word)) return;
   Error("Unrecognized instruction", bp, 2);
   *lp = 0;

@@ -5,5 +5,8 @@
 void Initpi();     // mnemonics, then directives
 void InitpiZ80();
 void piZ80();
+// The dispatch for a statement word already read at bp (null when none);
+// `after` points behind it.
+void piZ80Word(char *word, char *after);
 
 #endif
