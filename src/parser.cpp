@@ -39,13 +39,6 @@ struct DepthGuard {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// True when an operator (a symbol or a word) may start at p, after blanks;
-// spares the operator readers for the usual end of an operand.
-inline bool OperatorMayFollow(char *&p) {
-  SkipBlanks(p);
-  return (kCharClass[(unsigned char)*p] & kClassOperator) || IsLetter(*p);
-}
-
 typedef int (*Level)(char *&p, uint32_t &nval);
 
 // Binary levels, lowest precedence first.
@@ -178,9 +171,22 @@ const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, 
                                  ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
                                  ParseExpAdd,    ParseExpMul,   ParseExpUnair};
 
+// Prefix operator at p (blanks skipped): its code, consumed; 0 when none.
+int ReadPrefixOperator(char *&p) {
+  switch (*p) {
+    case '!':
+    case '~':
+    case '+':
+    case '-': return *p++;
+    case 'n': case 'N': case 'l': case 'L': case 'h': case 'H':
+      return needa(p, "not", '!', "low", 'l', "high", 'h');
+    default: return 0;
+  }
+}
+
 int ParseExpUnair(char *&p, uint32_t &nval) {
-  int op = OperatorMayFollow(p) ? need(p, "! ~ + - ") : 0;
-  if (!op && IsLetter(*p)) op = needa(p, "not", '!', "low", 'l', "high", 'h');
+  SkipBlanks(p);
+  const int op = ReadPrefixOperator(p);
   if (!op) return ParseExpPrim(p, nval);
   DepthGuard guard;
   uint32_t right;
@@ -240,6 +246,19 @@ namespace {
 const size_t kMaxSubstitutedLine = 1023;
 char rescanBuffer[2048];
 
+// Characters at which the substitution scan outside comments must look:
+// end, comment starts, quotes and identifier starts.
+// Without defines and macro arguments identifiers need no attention either.
+struct ScanStopTable {
+  bool stop[256];
+  explicit ScanStopTable(bool identifiers) : stop() {
+    for (int c = 0; c < 256; ++c) stop[c] = identifiers && (kCharClass[c] & kClassIdStart) != 0;
+    for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
+  }
+};
+const ScanStopTable kStopAtIdentifiers(true);
+const ScanStopTable kStopPlain(false);
+
 // Output cursor into sline that stops at its capacity; the length check at
 // the end of the scan then reports the overlong line.
 struct LineWriter {
@@ -255,6 +274,28 @@ struct LineWriter {
   void puts(const char *s) {
     while (*s) put(*s++);
   }
+  // Copies plain text up to the next character in `stop`; false when sline
+  // is full (the length check then ends the run).
+  bool copyPlain(const char *&s, const bool *stop) {
+    if (stop == kStopPlain.stop) {
+      // Without identifiers to look at, the library's span search is fastest.
+      size_t len = strcspn(s, ";/\"'");
+      if (n + len >= sizeof(sline)) {
+        overflow = true;
+        len = sizeof(sline) - 1 - n;
+      }
+      memcpy(out + n, s, len);
+      n += len;
+      s += len;
+      return !overflow;
+    }
+    char *d = out + n;
+    char *const limit = out + sizeof(sline) - 1;
+    while (!stop[(unsigned char)*s] && d < limit) *d++ = *s++;
+    n = (size_t)(d - out);
+    if (d == limit && !stop[(unsigned char)*s]) overflow = true;
+    return !overflow;
+  }
   void write(const char *s, size_t len) {
     if (n + len >= sizeof(sline)) {
       overflow = true;
@@ -266,18 +307,6 @@ struct LineWriter {
   }
 };
 
-// Characters at which the substitution scan outside comments must look:
-// end, comment starts, quotes and identifier starts.
-// Without defines and macro arguments identifiers need no attention either.
-struct ScanStopTable {
-  bool stop[256];
-  explicit ScanStopTable(bool identifiers) : stop() {
-    for (int c = 0; c < 256; ++c) stop[c] = identifiers && (kCharClass[c] & kClassIdStart) != 0;
-    for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
-  }
-};
-const ScanStopTable kStopAtIdentifiers(true);
-const ScanStopTable kStopPlain(false);
 
 // One left-to-right scan of `text` into sline; true when it replaced
 // anything. `open`, `openedHere` are the block-comment counts it maintains.
@@ -288,12 +317,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       DefineTable.empty() && !macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
   for (;;) {
     const bool open = earlier || openedHere;
-    if (!open) {
-      // Plain text up to the next character that needs a look.
-      const char *start = p;
-      while (!kScanStop[(unsigned char)*p]) ++p;
-      if (p != start) w.write(start, (size_t)(p - start));
-    }
+    if (!open && !w.copyPlain(p, kScanStop)) break;
     const char c = *p;
     if (open && c == '*' && p[1] == '/') {
       w.put(' ');

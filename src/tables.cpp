@@ -39,10 +39,14 @@ const size_t kMaxLabelLength = 64;
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Bounded append of src to dst (capacity cap, dst already terminated).
-void Append(char *dst, const char *src, size_t cap) {
-  size_t n = strlen(dst);
-  while (*src && n + 1 < cap) dst[n++] = *src++;
+// Bounded append of src at dst + n; returns the new length.
+size_t AppendAt(char *dst, size_t n, const char *src, size_t cap) {
+  size_t len = strlen(src);
+  if (n + len >= cap) len = cap - 1 - n;
+  memcpy(dst + n, src, len);
+  n += len;
   dst[n] = 0;
+  return n;
 }
 
 }  // namespace
@@ -239,16 +243,17 @@ bool ValidLabelName(const char *name) {
 }
 
 void JoinName(char *dst, size_t cap, const char *a, const char *sep1, const char *b, const char *sep2, const char *c) {
+  size_t n = 0;
   dst[0] = 0;
   if (a) {
-    Append(dst, a, cap);
-    Append(dst, sep1, cap);
+    n = AppendAt(dst, n, a, cap);
+    n = AppendAt(dst, n, sep1, cap);
   }
   if (b) {
-    Append(dst, b, cap);
-    Append(dst, sep2, cap);
+    n = AppendAt(dst, n, b, cap);
+    n = AppendAt(dst, n, sep2, cap);
   }
-  Append(dst, c, cap);
+  AppendAt(dst, n, c, cap);
 }
 
 }  // namespace
