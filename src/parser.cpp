@@ -383,8 +383,18 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
 }  // namespace
 
 char *ReplaceDefine(char *text) {
-  LineWriter w{sline, 0, false};
   if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+  if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp) {
+    // Nothing to substitute and no comment open: a line without block
+    // comment markers or quotes is copied up to its end or its ";".
+    const size_t n = strcspn(text, ";/\"'");
+    if (!text[n] || text[n] == ';') {
+      memcpy(sline, text, n);
+      sline[n] = 0;
+      return sline;
+    }
+  }
+  LineWriter w{sline, 0, false};
   bool replaced = ScanLine(text, comlin, comnxtlin, w);
   while (true) {
     if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, 3);
