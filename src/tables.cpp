@@ -117,12 +117,21 @@ int CFunctionTable::insertd(const char *name, pFun handler) {
   return insert(dotted, handler);
 }
 
+namespace {
+
+inline bool SameWord(const char *a, const char *b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+}  // namespace
+
 int CFunctionTable::zoek(const char *word) {
   const int start = hash(word);
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (!strcmp(e.name, word)) {
+    if (SameWord(e.name, word)) {
       e.handler();
       return 1;
     }
