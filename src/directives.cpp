@@ -410,6 +410,7 @@ void Repeat(const RepeatKind &kind) {
   char saved[sizeof line];
   memcpy(saved, line, sizeof line);
   if (body) ReplayBody(body, count);
+  FreeStringList(body);  // a body lives for one execution of its directive
   memcpy(line, saved, sizeof line);
   listmacro = oldListmacro;
   donotlist = 1;

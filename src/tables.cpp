@@ -62,6 +62,15 @@ CStringList::CStringList(const char *text, CStringList *nnext) {
   next = nnext;
 }
 
+void FreeStringList(CStringList *list) {
+  while (list) {
+    CStringList *next = list->next;
+    free(list->string);
+    delete list;
+    list = next;
+  }
+}
+
 // ---------------------------------------------------------------- keywords
 
 CFunctionTable::CFunctionTable() : NextLocation(1) {

@@ -14,6 +14,9 @@ public:
   CStringList(const char *text, CStringList *nnext);
 };
 
+// Frees a whole list whose nodes nothing refers to any more.
+void FreeStringList(CStringList *list);
+
 // Keyword table: word -> handler, stored lower case and upper case.
 class CFunctionTable {
 public:
