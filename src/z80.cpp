@@ -8,6 +8,7 @@
 
 #include "directives.h"
 #include "io.h"
+#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
@@ -888,9 +889,11 @@ void relativetarget(Code &c) {
   if (!z80getadres(lp, target)) target = CurAddress + 2;
   uint32_t e = target - (CurAddress + 2);
   if (target - CurAddress + 126 >= 256) {
-    char message[64];
-    snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
-    Error(message, nullptr, 2);
+    if (pass == 2) {  // a level-2 report; pass 1 would drop it unformatted
+      char message[64];
+      snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
+      Error(message, nullptr, 2);
+    }
     e = 0;
   }
   if (c.size()) c.add(e & 0xFF);
