@@ -487,12 +487,12 @@ void ParseMacro() {
 
 namespace {
 
-// The directive named `word` (read at bp, p behind it), or the "##" form
-// when there is no word; 1 when it ran.
-int DirectiveWord(char *word, char *p) {
-  if (!word) {
-    if (p[0] != '#' || p[1] != '#') return 0;
-    lp = p + 2;
+// The directive named by the `length` characters at `word`, or the "##"
+// form when there is no word; 1 when it ran.
+int DirectiveWord(char *word, size_t length) {
+  if (!length) {
+    if (word[0] != '#' || word[1] != '#') return 0;
+    lp = word + 2;
     uint32_t n;
     synerr = 0;
     if (!ParseExpression(lp, n)) n = 4;
@@ -500,29 +500,30 @@ int DirectiveWord(char *word, char *p) {
     AddressOfMAP += (0u - AddressOfMAP) & (n - 1);
     return 1;
   }
-  lp = p;
-  if (DirectivesTable.zoek(word)) return 1;
+  lp = word + length;
+  if (DirectivesTable.zoek(word, length)) return 1;
   lp = bp;
   return 0;
 }
 
 }  // namespace
 
-// The statement word is read once for both tables: directives first, then
+// The statement word is found once for both tables: directives first, then
 // the Z80 mnemonics.
 int ParseInstruction() {
   bp = lp;
-  char *p = lp;
-  char *word = getinstr(p);
-  if (DirectiveWord(word, p)) return 1;
-  piZ80Word(word, p);
+  char *word = lp;
+  const size_t length = instrlength(word);
+  if (DirectiveWord(word, length)) return 1;
+  piZ80Word(word, length);
   return 0;
 }
 
 int ParseDirective() {
   bp = lp;
-  char *p = lp;
-  return DirectiveWord(getinstr(p), p);
+  char *word = lp;
+  const size_t length = instrlength(word);
+  return DirectiveWord(word, length);
 }
 
 // ------------------------------------------------------------- label field

@@ -69,6 +69,14 @@ int SkipGlobalMark(char *&p) {
   return 1;
 }
 
+size_t instrlength(char *&p) {
+  SkipBlanks(p);
+  if (!IsLetter(*p) && *p != '.') return 0;
+  const char *q = p + 1;
+  while (IsAlnum(*q)) ++q;
+  return (size_t)(q - p);
+}
+
 char *getinstr(char *&p) {
   SkipBlanks(p);
   if (!IsLetter(*p) && *p != '.') return nullptr;

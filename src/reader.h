@@ -3,6 +3,7 @@
 #ifndef KORVAN_READER_H
 #define KORVAN_READER_H
 
+#include <cstddef>
 #include <cstdint>
 
 extern int cpc;  // closing bracket expected by cparen
@@ -32,6 +33,9 @@ char *getid(char *&p);
 // was one.
 int SkipGlobalMark(char *&p);
 char *getinstr(char *&p);
+// Length of the instruction word at p (blanks skipped first, p left at the
+// word), as getinstr reads it; 0 when there is none.
+size_t instrlength(char *&p);
 int cmphstr(char *&p, const char *word);
 int needequ();
 int needassign();

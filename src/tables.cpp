@@ -126,21 +126,16 @@ int CFunctionTable::insertd(const char *name, pFun handler) {
   return insert(dotted, handler);
 }
 
-namespace {
+int CFunctionTable::zoek(const char *word) { return zoek(word, strlen(word)); }
 
-inline bool SameWord(const char *a, const char *b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
-}  // namespace
-
-int CFunctionTable::zoek(const char *word) {
-  const int start = hash(word);
+int CFunctionTable::zoek(const char *text, size_t length) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
+  const int start = (int)(h & (kSlots - 1));
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (SameWord(e.name, word)) {
+    if (!strncmp(e.name, text, length) && !e.name[length]) {
       e.handler();
       return 1;
     }

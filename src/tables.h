@@ -2,6 +2,7 @@
 #ifndef KORVAN_TABLES_H
 #define KORVAN_TABLES_H
 
+#include <cstddef>
 #include <cstdint>
 
 typedef void (*pFun)();
@@ -24,6 +25,8 @@ public:
   int insert(const char *name, pFun handler);
   int insertd(const char *name, pFun handler);
   int zoek(const char *word);
+  // The same for the `length` characters at `text` (not terminated there).
+  int zoek(const char *text, size_t length);
   int hash(const char *word);
 
 private:

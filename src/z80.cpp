@@ -1146,18 +1146,19 @@ void Initpi() {
 
 void piZ80() {
   bp = lp;
-  char *p = lp;
-  char *word = getinstr(p);
-  piZ80Word(word, p);
+  char *word = lp;
+  const size_t length = instrlength(word);
+  piZ80Word(word, length);
 }
 
-void piZ80Word(char *word, char *after) {
-  if (!word) {
+void piZ80Word(char *word, size_t length) {
+  if (!length) {
+    lp = word;
     Error("Unrecognized instruction", lp, 2);
     return;
   }
-  lp = after;
-  if (OpCodeTable.zoek(word)) return;
+  lp = word + length;
+  if (OpCodeTable.zoek(word, length)) return;
   Error("Unrecognized instruction", bp, 2);
   *lp = 0;
 }

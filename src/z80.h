@@ -2,11 +2,13 @@
 #ifndef KORVAN_Z80_H
 #define KORVAN_Z80_H
 
+#include <cstddef>
+
 void Initpi();     // mnemonics, then directives
 void InitpiZ80();
 void piZ80();
-// The dispatch for a statement word already read at bp (null when none);
-// `after` points behind it.
-void piZ80Word(char *word, char *after);
+// The dispatch for the statement word of `length` characters found at
+// `word` (length 0: none); bp marks the statement.
+void piZ80Word(char *word, size_t length);
 
 #endif
