@@ -103,6 +103,7 @@ int CFunctionTable::store(const char *name, pFun handler) {
   if (probe(name, slot)) return 0;
   HashTable[slot] = NextLocation;
   funtab[NextLocation].name = STRDUP(name);
+  funtab[NextLocation].length = strlen(name);
   funtab[NextLocation].handler = handler;
   ++NextLocation;
   return 1;
@@ -135,7 +136,7 @@ int CFunctionTable::zoek(const char *text, size_t length) {
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (!strncmp(e.name, text, length) && !e.name[length]) {
+    if (e.length == length && !memcmp(e.name, text, length)) {
       e.handler();
       return 1;
     }

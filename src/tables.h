@@ -32,6 +32,7 @@ public:
 private:
   struct Entry {
     char *name;
+    size_t length;  // of name, so that most probes are rejected at once
     pFun handler;
   };
   static const int kSlots = 4096;
