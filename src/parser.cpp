@@ -508,12 +508,18 @@ int DirectiveWord(char *word, size_t length) {
 
 }  // namespace
 
-// The statement word is found once for both tables: directives first, then
-// the Z80 mnemonics.
+// The statement word is found once for both tables. No mnemonic is named
+// like a directive, so trying the mnemonics first, the usual case, changes
+// nothing but the time taken.
 int ParseInstruction() {
   bp = lp;
   char *word = lp;
   const size_t length = instrlength(word);
+  if (length) {
+    lp = word + length;
+    if (OpCodeTable.zoek(word, length)) return 1;
+    lp = bp;
+  }
   if (DirectiveWord(word, length)) return 1;
   piZ80Word(word, length);
   return 0;
