@@ -266,6 +266,15 @@ int getConstant(char *&op, uint32_t &val) {
     p += 2;
     if (!ReadPrefixedDigits(p, 16, true, v, overflow, op)) return 0;
   } else {
+    // The usual case first: a short plain decimal number.
+    char *q = p;
+    uint64_t d = 0;
+    while (IsDigit(*q) && q - p < 10) d = d * 10 + (uint64_t)(*q++ - '0');
+    if (q != p && !IsAlnum(*q) && d <= 0xFFFFFFFFull) {
+      val = (uint32_t)d;
+      op = q;
+      return 1;
+    }
     char *end = p;
     while (IsAlnum(*end)) ++end;
     if (end == p) return 0;
