@@ -437,6 +437,21 @@ long BytesLeft(FILE *f) {
   return end - here;
 }
 
+// Reads exactly `count` bytes in blocks, handing each block to use(bytes,
+// n); a read error or a short file is fatal.
+template <class Use>
+void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, Use use) {
+  unsigned char block[8192];
+  while (count > 0) {
+    const size_t want = count < (int)sizeof(block) ? (size_t)count : sizeof(block);
+    const size_t got = fread(block, 1, want, f);
+    if (ferror(f)) Error("Read error", name, 3);
+    if (got < want) Error(shortMessage, name, 3);
+    use(block, got);
+    count -= (int)got;
+  }
+}
+
 }  // namespace
 
 void BinIncFile(const char *fname, int offset, int length) {
@@ -446,28 +461,13 @@ void BinIncFile(const char *fname, int offset, int length) {
   free(path);
   if (!bif) ErrorOpeningFile(shown);
   unsigned char chunk[8192];
-  if (offset > 0) {
-    int left = offset;
-    while (left > 0) {
-      const size_t want = left < (int)sizeof(chunk) ? (size_t)left : sizeof(chunk);
-      const size_t got = fread(chunk, 1, want, bif);
-      if (ferror(bif)) Error("Read error", shown, 3);
-      if (got < want) Error("Offset beyond filelength", shown, 3);
-      left -= (int)got;
-    }
-  }
+  if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
-    int left = length;
-    while (left > 0) {
-      const size_t want = left < (int)sizeof(chunk) ? (size_t)left : sizeof(chunk);
-      const size_t got = fread(chunk, 1, want, bif);
-      if (ferror(bif)) Error("Read error", shown, 3);
-      if (got < want) Error("Unexpected end of file", shown, 3);
+    ReadBlocks(bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
       if (pass == 2)
-        for (size_t i = 0; i < got; ++i) PutDest(chunk[i]);
+        for (size_t i = 0; i < got; ++i) PutDest(bytes[i]);
       CurAddress += (uint32_t)got;
-      left -= (int)got;
-    }
+    });
   } else {
     // The rest of the file as long as it is now, so that a file that grows
     // while it is read (the image itself, flushed here) ends as well.
