@@ -240,6 +240,26 @@ namespace {
 
 FILE *listfp = nullptr;
 
+// The listing's own output buffer: one block write per 64 KiB instead of a
+// library call per line.
+char listBuffer[1 << 16];
+size_t listUsed = 0;
+
+void FlushList() {
+  if (listUsed && listfp) fwrite(listBuffer, 1, listUsed, listfp);
+  listUsed = 0;
+}
+
+void ListOut(const char *text, size_t n) {
+  if (listUsed + n > sizeof(listBuffer)) FlushList();
+  if (n > sizeof(listBuffer)) {
+    fwrite(text, 1, n, listfp);
+    return;
+  }
+  memcpy(listBuffer + listUsed, text, n);
+  listUsed += n;
+}
+
 // Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break.
 void FormatMessage(const char *head, const char *message, const char *context) {
   int n = snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename, (unsigned long)CurrentLocalLine, message);
@@ -258,7 +278,7 @@ void FormatMessage(const char *head, const char *message, const char *context) {
 }
 
 void ReportLine() {
-  if (listfile && listfp) fputs(eline, listfp);
+  if (listfile && listfp) ListOut(eline, strlen(eline));
   fputs(eline, stdout);
 }
 
@@ -320,6 +340,7 @@ inline void PutDest(int value) {
     destopen = 0;
     remove(destfilename);
   }
+  FlushList();
   fflush(stdout);
   exit(status);
 }
@@ -419,6 +440,7 @@ void Close() {
     expfp = nullptr;
   }
   if (listfile && listfp) {
+    FlushList();
     fclose(listfp);
     listfp = nullptr;
   }
@@ -502,7 +524,6 @@ namespace {
 
 const char hd[] = "0123456789ABCDEF";
 char pline[2048];
-char listBuffer[1 << 16];
 
 void printhex8(char *&p, uint32_t v) {
   *p++ = hd[(v >> 4) & 15];
@@ -515,16 +536,29 @@ void printhex16(char *&p, uint32_t v) {
 }
 
 // Line number (zero-padded to reglenwidth) and the three include markers.
+// Consecutive listing lines mostly share or follow the previous number, so
+// its digits are kept and counted up in place.
 void printlcurlin(char *&p) {
-  char digits[16];
-  int n = 0;
-  uint32_t v = CurrentLocalLine;
-  do {
-    digits[n++] = (char)('0' + v % 10);
-    v /= 10;
-  } while (v);
+  static uint32_t shown = 0;
+  static char digits[16] = "0";  // most significant first
+  static int n = 1;
+  const uint32_t v = CurrentLocalLine;
+  if (v == shown + 1 && digits[n - 1] != '9') {
+    ++digits[n - 1];
+  } else if (v != shown) {
+    char rev[16];
+    int k = 0;
+    uint32_t w = v;
+    do {
+      rev[k++] = (char)('0' + w % 10);
+      w /= 10;
+    } while (w);
+    for (n = 0; k;) digits[n++] = rev[--k];
+  }
+  shown = v;
   for (int i = n; i < reglenwidth; ++i) *p++ = '0';
-  while (n) *p++ = digits[--n];
+  memcpy(p, digits, (size_t)n);
+  p += n;
   for (int level = 1; level <= 3; ++level) *p++ = IncludeLevel >= level ? '+' : ' ';
 }
 
@@ -559,7 +593,7 @@ void listbytes3(int address, size_t prefixLength) {
     *p++ = ' ';
     for (int j = i; j < nEB && j < i + 32; ++j) printhex8(p, (uint32_t)EB[j]);
     *p++ = '\n';
-    fwrite(pline, 1, (size_t)(p - pline), listfp);
+    ListOut(pline, (size_t)(p - pline));
   }
 }
 
@@ -584,11 +618,11 @@ void OpenList() {
   if (!listfile) return;
   listfp = fopen(listfilename, "w");
   if (!listfp) ErrorOpeningFile(listfilename);
-  setvbuf(listfp, listBuffer, _IOFBF, sizeof(listBuffer));
+  listUsed = 0;
 }
 
 void WriteListText(const char *text) {
-  if (listfp) fputs(text, listfp);
+  if (listfp) ListOut(text, strlen(text));
 }
 
 void ListFile() {
@@ -603,7 +637,7 @@ void ListFile() {
   listbytesfield(p);
   if (listmacro) *p++ = '>';
   appendsource(p, line);
-  fwrite(pline, 1, (size_t)(p - pline), listfp);
+  ListOut(pline, (size_t)(p - pline));
   if (nEB > 5) listbytes3(address, prefixLength);
   EndListedLine();
 }
@@ -618,7 +652,7 @@ void ListFileSkip(const char *text) {
   *p++ = '~';
   for (int i = 0; i < 12; ++i) *p++ = ' ';
   appendsource(p, text);
-  fwrite(pline, 1, (size_t)(p - pline), listfp);
+  ListOut(pline, (size_t)(p - pline));
   if (nEB) Error("Internal error lfs", nullptr, 3);
   EndListedLine();
 }
