@@ -559,21 +559,22 @@ void printlcurlin(char *&p) {
   for (int i = n; i < reglenwidth; ++i) *p++ = '0';
   memcpy(p, digits, (size_t)n);
   p += n;
-  for (int level = 1; level <= 3; ++level) *p++ = IncludeLevel >= level ? '+' : ' ';
+  p[0] = IncludeLevel >= 1 ? '+' : ' ';
+  p[1] = IncludeLevel >= 2 ? '+' : ' ';
+  p[2] = IncludeLevel >= 3 ? '+' : ' ';
+  p += 3;
 }
 
 // Bytes field of a statement line: always 12 characters.
 void listbytesfield(char *&p) {
-  char *start = p;
+  char *const start = p;
+  memset(start, ' ', 12);
   if (nEB == 5) {
     for (int i = 0; i < 5; ++i) printhex8(p, (uint32_t)EB[i]);
   } else if (nEB < 5) {
-    for (int i = 0; i < nEB; ++i) {
-      printhex8(p, (uint32_t)EB[i]);
-      *p++ = ' ';
-    }
+    for (int i = 0; i < nEB; ++i, ++p) printhex8(p, (uint32_t)EB[i]);
   }
-  while (p - start < 12) *p++ = ' ';
+  p = start + 12;
 }
 
 // Copies the source text and makes sure it ends with a line break.
