@@ -752,7 +752,7 @@ void ExpectClosingBraces(char *&p, int braces) {
 
 // Items of all structures of a pass. A nested structure copies the items of
 // the inner one, so a few lines could ask for exponentially many.
-const uint32_t kMaxStructureItems = 1u << 20;
+const uint32_t kMaxStructureItems = 1u << 18;
 uint32_t structureItems = 0;
 
 structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
