@@ -11,7 +11,9 @@ import argparse
 import difflib
 import os
 import re
+import resource
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -20,6 +22,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 DEFAULT_KORVAN = os.path.join(REPO, "build", "korvan")
 TIMEOUT = 20
+FILE_LIMIT = 64 << 20  # bytes per written file; beyond it writes fail
+
+
+def limit_files():
+    """In the child: writes beyond FILE_LIMIT fail instead of filling the disk."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+    limit = FILE_LIMIT if hard == resource.RLIM_INFINITY else min(FILE_LIMIT, hard)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
 CASE_RE = re.compile(r"^=== case: (\S.*?)\s*$")
 SECTION_RE = re.compile(r"^--- ([a-z]+):(.*)$")
@@ -290,7 +301,7 @@ def run_case(case, korvan):
         try:
             proc = subprocess.run([korvan] + args, cwd=tmp, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  timeout=TIMEOUT)
+                                  timeout=TIMEOUT, preexec_fn=limit_files)
         except subprocess.TimeoutExpired:
             return ["timed out after %d s" % TIMEOUT]
         expected_exit = int(next(s for s in case.sections if s.kind == "exit").arg)
