@@ -31,19 +31,37 @@ const int kMaxIncludeLevel = 20;
 
 inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
 
+// Bytes from the read position to the end of a file; -1 when that is
+// unknown (a pipe, a device, a directory) or none, so that the caller reads
+// on to the end or to the read error.
+long BytesLeft(FILE *f) {
+  const long here = ftell(f);
+  if (here < 0 || fseek(f, 0, SEEK_END)) return -1;
+  const long end = ftell(f);
+  if (fseek(f, here, SEEK_SET) || end <= here) return -1;
+  return end - here;
+}
+
 // Read-ahead buffer of the file being read; OpenFile keeps one per open
 // file, so that lines are cut from large blocks instead of one call each.
+// A file is read only as far as it reached when it was opened (`left`, -1
+// when unknown), so that an output file included as source (the listing,
+// the image) cannot grow while it is read.
 struct SourceBuffer {
   char data[1 << 16];
   size_t pos = 0, len = 0;
+  long left = -1;
 };
 SourceBuffer *source = nullptr;
 
 // Refills the buffer; false at end of file. A read error is fatal.
 bool FillSource() {
   source->pos = 0;
-  source->len = fread(source->data, 1, sizeof(source->data), input);
+  size_t want = sizeof(source->data);
+  if (source->left >= 0 && source->left < (long)want) want = (size_t)source->left;
+  source->len = want ? fread(source->data, 1, want, input) : 0;
   if (!source->len && ferror(input)) Error("Read error", nullptr, 3);
+  if (source->left >= 0) source->left -= (long)source->len;
   return source->len != 0;
 }
 
@@ -137,6 +155,7 @@ void OpenFile(const char *nfilename) {
   if (!input) ErrorOpeningFile(shown);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
+  source->left = BytesLeft(input);
   char *savedSearch = huidigzoekpad;
   *lastComponent = 0;
   huidigzoekpad = path;
@@ -447,17 +466,6 @@ void Close() {
 }
 
 namespace {
-
-// Bytes from the read position to the end of a file; -1 when that is
-// unknown (a pipe, a device, a directory) or none, so that the caller reads
-// on to the end or to the read error.
-long BytesLeft(FILE *f) {
-  const long here = ftell(f);
-  if (here < 0 || fseek(f, 0, SEEK_END)) return -1;
-  const long end = ftell(f);
-  if (fseek(f, here, SEEK_SET) || end <= here) return -1;
-  return end - here;
-}
 
 // Reads exactly `count` bytes in blocks, handing each block to use(bytes,
 // n); a read error or a short file is fatal.
