@@ -174,8 +174,8 @@ int CLabelTable::find(const char *name) {
   const int start = (int)(h & (kSlots - 1));
   const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
-  while (slots[slot]) {
-    if (slotHash[slot] == h && !strcmp(entries[slots[slot]].name, name)) return slot;
+  while (slots[slot].index) {
+    if (slots[slot].hash == h && !strcmp(entries[slots[slot].index].name, name)) return slot;
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
   }
@@ -186,15 +186,15 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, 3);
   const int slot = find(name);
   if (slot >= 0) {
-    labtabentrycls &e = entries[slots[slot]];
+    labtabentrycls &e = entries[slots[slot].index];
     if (!e.redefinable) return 0;
     e.value = value;
     e.redefinable = redefinable;
     return 1;
   }
   const int empty = -slot - 1;
-  slots[empty] = nextIndex;
-  slotHash[empty] = fullhash(name);
+  slots[empty].index = nextIndex;
+  slots[empty].hash = fullhash(name);
   labtabentrycls &e = entries[nextIndex++];
   e.name = STRDUP(name);
   e.redefinable = redefinable;
@@ -205,7 +205,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
 
 int CLabelTable::update(const char *name, uint32_t value) {
   const int slot = find(name);
-  if (slot >= 0) entries[slots[slot]].value = value;
+  if (slot >= 0) entries[slots[slot].index].value = value;
   return 1;
 }
 
@@ -216,7 +216,7 @@ int CLabelTable::zoek(const char *name, uint32_t &value) {
     IsLabelNotFound = 1;
     return 0;
   }
-  labtabentrycls &e = entries[slots[slot]];
+  labtabentrycls &e = entries[slots[slot].index];
   value = e.value;
   if (pass == 2) ++e.uses;
   return 1;

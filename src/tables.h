@@ -66,8 +66,13 @@ public:
 private:
   static const int kSlots = 0x8000;
   static const int kMaxEntries = 21844;
-  int32_t slots[kSlots];
-  uint32_t slotHash[kSlots];  // full hash of the entry in each slot
+  // A slot: the entry number (0 when empty) and the entry's full hash, side
+  // by side so that a probe touches one cache line.
+  struct Slot {
+    int32_t index;
+    uint32_t hash;
+  };
+  Slot slots[kSlots];
   int32_t nextIndex;
   labtabentrycls entries[kSlots];
   static uint32_t fullhash(const char *name);
