@@ -81,7 +81,7 @@ if [ -n "${as_user[*]}" ]; then
 fi
 export AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_UI=1 AFL_NO_AFFINITY=1
 export AFL_AUTORESUME=1 AFL_FORKSRV_INIT_TMOUT=20000
-export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0
+export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:malloc_context_size=0
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0
 pids=()
 for i in $(seq 0 $((jobs - 1))); do
