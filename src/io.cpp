@@ -151,6 +151,7 @@ void OpenFile(const char *nfilename) {
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(filename, sizeof(filename), "%s", shown);
+  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
   input = fopen(path, "r");
   if (!input) ErrorOpeningFile(shown);
   SourceBuffer *savedSource = source;
@@ -357,7 +358,7 @@ inline void PutDest(int value) {
     fclose(output);
     output = nullptr;
     destopen = 0;
-    remove(destfilename);
+    DeleteImage(destfilename);
   }
   FlushList();
   fflush(stdout);
@@ -487,6 +488,8 @@ void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, 
 void BinIncFile(const char *fname, int offset, int length) {
   char *path = getpath(fname, nullptr);
   const char *shown = fname[0] == '<' ? fname + 1 : fname;
+  // Only a regular file has an end to copy up to (/dev/zero has none).
+  if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
   free(path);
   if (!bif) ErrorOpeningFile(shown);

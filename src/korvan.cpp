@@ -167,7 +167,7 @@ int KorvanMain(int argc, char *argv[]) {
   printf("Errors: %d\tWarnings: %d\tLines: %lu\n", ErrorCount, WarningCount, (unsigned long)CurrentGlobalLine);
   fflush(stdout);
   if (ErrorCount) {
-    if (remove(destfilename)) printf("Error deleting file: %s\n", destfilename);
+    if (DeleteImage(destfilename)) printf("Error deleting file: %s\n", destfilename);
   } else if (!WarningCount) {
     printf("Sussesfully compiling!\n\n");
   }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 void GetCurrentDirectory(int bufferSize, char *buffer) {
   if (bufferSize > 0) buffer[0] = 0;
@@ -36,4 +38,22 @@ int SearchPath(const char *directory, const char *name, const char * /*extension
     *lastComponent = slash ? slash + 1 : buffer;
   }
   return FileExists(buffer);
+}
+
+bool IsSpecialFile(const char *path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+}
+
+bool IsUnreadableSource(const char *path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
+         !std::filesystem::is_character_file(st);
+}
+
+int DeleteImage(const char *path) {
+  if (IsSpecialFile(path)) return 0;
+  return remove(path);
 }

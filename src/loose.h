@@ -9,5 +9,14 @@ static const int kPathSize = 512;
 int SearchPath(const char *directory, const char *name, const char *extension, int bufferSize, char *buffer, char **lastComponent);
 void GetCurrentDirectory(int bufferSize, char *buffer);
 int FileExists(const char *path);
+// True when something other than a regular file stands at path.
+bool IsSpecialFile(const char *path);
+// True when path names a directory, a pipe, a socket or a block device:
+// nothing a source can be read from (opening a pipe would wait for ever).
+// Character devices such as /dev/null may serve as sources.
+bool IsUnreadableSource(const char *path);
+// Deletes the binary image `path`; something that is not a regular file (a
+// device such as /dev/null named as target) is left alone. 0 on success.
+int DeleteImage(const char *path);
 
 #endif

@@ -1,6 +1,7 @@
 // Keyword, label, temporary-label, define, macro and structure tables.
 #include "tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -394,7 +395,7 @@ int getLabelValue(char *&p, uint32_t &value) {
 
 // --------------------------------------------------------- temporary labels
 
-CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr), cursor(nullptr) {}
+CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr) {}
 
 void CLocalLabelTable::insert(uint32_t number, uint32_t value) {
   loklabtabentrycls *e = new loklabtabentrycls;
@@ -408,31 +409,37 @@ void CLocalLabelTable::insert(uint32_t number, uint32_t value) {
   else
     first = e;
   last = e;
+  byNumber[number].push_back(e);  // recorded in line order
 }
 
-// First entry whose line number is above `line` (null when none). The
-// cursor follows the line counter, which only moves forward within a pass.
-loklabtabentrycls *CLocalLabelTable::seek(uint32_t line) {
-  loklabtabentrycls *c = cursor ? cursor : first;
-  while (c && c->prev && c->prev->lineNumber > line) c = c->prev;
-  while (c && c->lineNumber <= line) c = c->next;
-  if (c) cursor = c;
-  else cursor = last;
-  return c;
+const std::vector<loklabtabentrycls *> *CLocalLabelTable::entriesOf(uint32_t number) const {
+  const auto it = byNumber.find(number);
+  return it == byNumber.end() ? nullptr : &it->second;
 }
+
+namespace {
+
+// First of the entries (in line order) whose line number is above `line`.
+std::vector<loklabtabentrycls *>::const_iterator FirstAfter(const std::vector<loklabtabentrycls *> &v,
+                                                            uint32_t line) {
+  return std::upper_bound(v.begin(), v.end(), line,
+                          [](uint32_t l, const loklabtabentrycls *e) { return l < e->lineNumber; });
+}
+
+}  // namespace
 
 uint32_t CLocalLabelTable::zoekf(uint32_t number) {
-  for (loklabtabentrycls *e = seek(CurrentGlobalLine); e; e = e->next)
-    if (e->number == number) return e->value;
-  return 0xFFFFFFFFu;
+  const auto *v = entriesOf(number);
+  if (!v) return 0xFFFFFFFFu;
+  const auto it = FirstAfter(*v, CurrentGlobalLine);
+  return it == v->end() ? 0xFFFFFFFFu : (*it)->value;
 }
 
 uint32_t CLocalLabelTable::zoekb(uint32_t number) {
-  loklabtabentrycls *e = seek(CurrentGlobalLine);
-  e = e ? e->prev : last;
-  for (; e; e = e->prev)
-    if (e->number == number) return e->value;
-  return 0xFFFFFFFFu;
+  const auto *v = entriesOf(number);
+  if (!v) return 0xFFFFFFFFu;
+  const auto it = FirstAfter(*v, CurrentGlobalLine);
+  return it == v->begin() ? 0xFFFFFFFFu : (*(it - 1))->value;
 }
 
 int getLocaleLabelValue(char *&op, uint32_t &value) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 typedef void (*pFun)();
 
@@ -94,10 +96,10 @@ public:
 
 private:
   loklabtabentrycls *first, *last;
-  // Entry reached by the previous search: searches run in line order, so
-  // starting from here keeps each lookup short.
-  loklabtabentrycls *cursor;
-  loklabtabentrycls *seek(uint32_t line);
+  // The entries of each number in line order, so that a search (also one
+  // that finds nothing) is a binary search instead of a walk of the list.
+  std::unordered_map<uint32_t, std::vector<loklabtabentrycls *>> byNumber;
+  const std::vector<loklabtabentrycls *> *entriesOf(uint32_t number) const;
 };
 
 class CDefineTableEntry {
