@@ -270,6 +270,14 @@ void FlushList() {
   listUsed = 0;
 }
 
+// Room for one listing line built in place; ListCommit takes it.
+char *ListReserve(size_t n) {
+  if (listUsed + n > sizeof(listBuffer)) FlushList();
+  return listBuffer + listUsed;
+}
+
+void ListCommit(const char *end) { listUsed = (size_t)(end - listBuffer); }
+
 void ListOut(const char *text, size_t n) {
   if (listUsed + n > sizeof(listBuffer)) FlushList();
   if (n > sizeof(listBuffer)) {
@@ -371,8 +379,10 @@ inline void PutDest(int value) {
 }
 
 void emit(int value) {
-  Record(value);
-  if (pass == 2) PutDest(value);
+  if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
+    Record(value);
+    PutDest(value);
+  }
   ++CurAddress;
 }
 
@@ -641,15 +651,17 @@ void ListFile() {
   if (ListingSkipped()) return;
   if (listmacro && !nEB) return;
   const int32_t address = eadres == -1 ? epadres : eadres;
-  char *p = pline;
+  char *const start = ListReserve(sizeof(pline));
+  char *p = start;
   printlcurlin(p);
-  const size_t prefixLength = (size_t)(p - pline);
+  const size_t prefixLength = (size_t)(p - start);
   printhex16(p, (uint32_t)address);
   *p++ = ' ';
   listbytesfield(p);
   if (listmacro) *p++ = '>';
   appendsource(p, line);
-  ListOut(pline, (size_t)(p - pline));
+  if (nEB > 5) memcpy(pline, start, prefixLength);  // for the continuation lines
+  ListCommit(p);
   if (nEB > 5) listbytes3(address, prefixLength);
   EndListedLine();
 }
@@ -658,13 +670,14 @@ void ListFileSkip(const char *text) {
   if (ListingSkipped()) return;
   if (listmacro) return;
   const int32_t address = eadres == -1 ? epadres : eadres;
-  char *p = pline;
+  char *p = ListReserve(sizeof(pline));
   printlcurlin(p);
   printhex16(p, (uint32_t)address);
   *p++ = '~';
-  for (int i = 0; i < 12; ++i) *p++ = ' ';
+  memset(p, ' ', 12);
+  p += 12;
   appendsource(p, text);
-  ListOut(pline, (size_t)(p - pline));
+  ListCommit(p);
   if (nEB) Error("Internal error lfs", nullptr, 3);
   EndListedLine();
 }
