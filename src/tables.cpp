@@ -50,6 +50,16 @@ size_t AppendAt(char *dst, size_t n, const char *src, size_t cap) {
   return n;
 }
 
+// Appends node to the singly linked list head..tail.
+template <class Node>
+void AppendNode(Node *&head, Node *&tail, Node *node) {
+  if (tail)
+    tail->next = node;
+  else
+    head = node;
+  tail = node;
+}
+
 }  // namespace
 
 char *STRDUP(const char *text) {
@@ -599,12 +609,7 @@ void CMacroTable::add(const char *nname, char *&p) {
       Error("Illegal macro argument", p, 1);
       break;
     }
-    CStringList *node = new CStringList(arg, nullptr);
-    if (tail)
-      tail->next = node;
-    else
-      m->args = node;
-    tail = node;
+    AppendNode(m->args, tail, new CStringList(arg, nullptr));
     SkipBlanks(p);
     if (*p != ',') break;
     ++p;
@@ -808,21 +813,13 @@ void structcls::copylabel(const char *name, uint32_t offset) {
   m->name = STRDUP(name);
   m->offset = offset;
   m->next = nullptr;
-  if (mnl)
-    mnl->next = m;
-  else
-    mnf = m;
-  mnl = m;
+  AppendNode(mnf, mnl, m);
 }
 
 void structcls::addlabel(const char *name) { copylabel(name, totalSize); }
 
 void structcls::addmemb(structmembicls *item) {
-  if (mbl)
-    mbl->next = item;
-  else
-    mbf = item;
-  mbl = item;
+  AppendNode(mbf, mbl, item);
   totalSize += item->length;
 }
 
