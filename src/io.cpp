@@ -173,12 +173,6 @@ void OpenFile(const char *nfilename) {
   CurrentLocalLine = savedLine;
 }
 
-int ReadLine() {
-  if (!IsRunning) return 0;
-  if (!ReadSourceLine()) Error("Unexpected end of file", nullptr, 3);
-  return 1;
-}
-
 int GetNextLine() {
   if (!IsRunning) return 0;
   return NextLine("Unexpected end of file");

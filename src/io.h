@@ -20,7 +20,6 @@ extern int lijst;            // 1 while recorded lines feed the readers
 extern CStringList *lijstp;  // next recorded line
 
 void OpenFile(const char *nfilename);
-int ReadLine();
 // Next line from the shared line source into `line`; 0 when a recorded list
 // is exhausted (or the run is stopped).
 int GetNextLine();

@@ -485,11 +485,9 @@ void ParseMacro() {
   if (!global && MacroTable.emit(word, p)) *lp = 0;
 }
 
-namespace {
-
 // The directive named by the `length` characters at `word`, or the "##"
 // form when there is no word; 1 when it ran.
-int DirectiveWord(char *word, size_t length) {
+int ParseDirective(char *word, size_t length) {
   if (!length) {
     if (word[0] != '#' || word[1] != '#') return 0;
     lp = word + 2;
@@ -506,8 +504,6 @@ int DirectiveWord(char *word, size_t length) {
   return 0;
 }
 
-}  // namespace
-
 // The statement word is found once for both tables. No mnemonic is named
 // like a directive, so trying the mnemonics first, the usual case, changes
 // nothing but the time taken.
@@ -520,16 +516,9 @@ int ParseInstruction() {
     if (OpCodeTable.zoek(word, length)) return 1;
     lp = bp;
   }
-  if (DirectiveWord(word, length)) return 1;
-  piZ80Word(word, length);
+  if (ParseDirective(word, length)) return 1;
+  piZ80(word, length);
   return 0;
-}
-
-int ParseDirective() {
-  bp = lp;
-  char *word = lp;
-  const size_t length = instrlength(word);
-  return DirectiveWord(word, length);
 }
 
 // ------------------------------------------------------------- label field

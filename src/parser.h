@@ -3,6 +3,7 @@
 #ifndef KORVAN_PARSER_H
 #define KORVAN_PARSER_H
 
+#include <cstddef>
 #include <cstdint>
 
 extern char sline[2048];   // statement text after substitution
@@ -20,7 +21,10 @@ void ParseLine(bool withLabel = true);
 void ParseLineSafe(bool withLabel = true);
 void ParseMacro();
 int ParseInstruction();
-int ParseDirective();
+// The directive named by the `length` characters at `word` (bp marks the
+// statement), or the "##" form when length is 0; 1 when it ran, else lp is
+// left at bp.
+int ParseDirective(char *word, size_t length);
 void ParseLabel();
 void ParseStructLine(class structcls *st);
 

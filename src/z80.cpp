@@ -1144,14 +1144,7 @@ void Initpi() {
   InsertDirectives();
 }
 
-void piZ80() {
-  bp = lp;
-  char *word = lp;
-  const size_t length = instrlength(word);
-  piZ80Word(word, length);
-}
-
-void piZ80Word(char *word, size_t length) {
+void piZ80(char *word, size_t length) {
   if (!length) {
     lp = word;
     Error("Unrecognized instruction", lp, 2);

@@ -6,9 +6,8 @@
 
 void Initpi();     // mnemonics, then directives
 void InitpiZ80();
-void piZ80();
-// The dispatch for the statement word of `length` characters found at
-// `word` (length 0: none); bp marks the statement.
-void piZ80Word(char *word, size_t length);
+// The instruction dispatch for the statement word of `length` characters
+// found at `word` (length 0: none); bp marks the statement.
+void piZ80(char *word, size_t length);
 
 #endif
