@@ -15,13 +15,6 @@ class LabelField : public KorvanTest {
     ParseLabel();
     return EndCapture();
   }
-  static int64_t Value(const char *full) {
-    uint32_t v;
-    const int saved = IsLabelNotFound;
-    const int found = LabelTable.zoek(full, v);
-    IsLabelNotFound = saved;
-    return found ? (int64_t)v : -1;
-  }
 };
 
 TEST_F(LabelField, KindsOfDefinition) {

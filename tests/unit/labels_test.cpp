@@ -9,14 +9,6 @@ namespace {
 
 class Labels : public KorvanTest {
  protected:
-  // Value of a full name in the label table, or -1 when absent.
-  static int64_t Value(const char *full) {
-    uint32_t v;
-    const int saved = IsLabelNotFound;
-    const int found = LabelTable.zoek(full, v);
-    IsLabelNotFound = saved;
-    return found ? (int64_t)v : -1;
-  }
   // Looks a reference up; returns the result, value, rest and console.
   int Ref(const char *text, uint32_t &value, std::string &rest, std::string &out) {
     char *p = Text(text);

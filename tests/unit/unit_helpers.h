@@ -63,6 +63,16 @@ class KorvanTest : public ::testing::Test {
   void SetUp() override { ResetAssembler(2); }
   void TearDown() override { ResetAssembler(2); }
 
+  // Value of a full name in the label table, or -1 when absent (the lookup
+  // leaves the not-found flag as it was).
+  static int64_t Value(const char *full) {
+    uint32_t v;
+    const int saved = IsLabelNotFound;
+    const int found = LabelTable.zoek(full, v);
+    IsLabelNotFound = saved;
+    return found ? (int64_t)v : -1;
+  }
+
   // Copies text into the test's own buffer and returns a cursor on it.
   char *Text(const char *text) {
     snprintf(buf_, sizeof buf_, "%s", text);
