@@ -27,13 +27,6 @@ MapEntry *AddressList = nullptr;
 // those lines reuse `sline`, so the directive's own text is gone.
 char noText[1] = {0};
 
-void CopyBounded(char *dest, const char *src, size_t capacity) {
-  size_t n = strlen(src);
-  if (n >= capacity) n = capacity - 1;
-  memcpy(dest, src, n);
-  dest[n] = 0;
-}
-
 // Directives that assemble further lines report text left after their
 // operands before doing so, while the statement text is still there.
 void CheckOperandsEnd() {
@@ -463,20 +456,6 @@ void dirENDM() { Error("End macro without macro", nullptr); }
 // ---------------------------------------------------------------------------
 // Structures
 
-namespace {
-
-// An indented "ends" (after blanks and an optional ".") ends a definition;
-// it is tested on the raw line, before comments are removed.
-bool IsEndsLine() {
-  if (line[0] < 1 || line[0] > 32) return false;
-  char *p = line;
-  while (*p >= 1 && *p <= 32) ++p;
-  if (*p == '.') ++p;
-  return cmphstr(p, "ends");
-}
-
-}  // namespace
-
 // STRUCT [@]name [, offset]: reads the member lines up to ENDS.
 void dirSTRUCT() {
   ++CurrentGlobalLine;  // counts the ENDS line
@@ -505,7 +484,8 @@ void dirSTRUCT() {
       Error("Unexpected end of structure", nullptr, 1);
       break;
     }
-    if (IsEndsLine()) break;
+    // An indented ENDS, tested on the raw line before comments are removed.
+    if (FirstWordIs("ends", true)) break;
     ParseStructLine(st);
     ListFileSkip(line);
   }

@@ -97,7 +97,7 @@ bool ReadSourceLine() {
 int NextLine(const char *eofMessage) {
   if (lijst) {
     if (!lijstp) return 0;
-    snprintf(line, sizeof(line), "%s", lijstp->string);
+    CopyBounded(line, lijstp->string, sizeof(line));
     lijstp = lijstp->next;
     return 1;
   }
@@ -113,12 +113,15 @@ char *FirstWord() {
   return p;
 }
 
-int FirstWordIs(const char *word) {
-  char *p = FirstWord();
-  return cmphstr(p, word);
-}
+// The keyword test on a word found before (the cursor is not moved).
+bool WordIs(char *p, const char *word) { return cmphstr(p, word); }
 
 }  // namespace
+
+int FirstWordIs(const char *word, bool indented) {
+  if (indented && !IsLineBlank(line[0])) return 0;
+  return WordIs(FirstWord(), word);
+}
 
 char *getpath(const char *name, char **lastComponent) {
   const bool marked = name[0] == '<';
@@ -181,12 +184,13 @@ int GetNextLine() {
 int ReadFile() {
   while (IsRunning) {
     if (!GetNextLine()) return 0;
-    if (FirstWordIs("endif")) return 2;
-    if (FirstWordIs("else")) {
+    char *const w = FirstWord();
+    if (WordIs(w, "endif")) return 2;
+    if (WordIs(w, "else")) {
       ListFile();
       return 1;
     }
-    if (FirstWordIs("endt") || FirstWordIs("dephase") || FirstWordIs("ent")) {
+    if (WordIs(w, "endt") || WordIs(w, "dephase") || WordIs(w, "ent")) {
       phaseflag = 0;
       return 3;
     }
@@ -224,13 +228,11 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
   f = nullptr;
   while (IsRunning) {
     if (!NextLine("Unexpected end of file//")) return 0;
-    if (IsLineBlank(line[0])) {
-      if (FirstWordIs(end)) {
-        if (!depth) return 1;
-        --depth;
-      } else if (begin && FirstWordIs(begin)) {
-        ++depth;
-      }
+    if (FirstWordIs(end, true)) {
+      if (!depth) return 1;
+      --depth;
+    } else if (begin && FirstWordIs(begin, true)) {
+      ++depth;
     }
     CStringList *node = new CStringList(line, nullptr);
     if (tail)

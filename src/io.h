@@ -24,6 +24,10 @@ void OpenFile(const char *nfilename);
 // is exhausted (or the run is stopped).
 int GetNextLine();
 char *getpath(const char *name, char **lastComponent);
+// Whether the first word of `line` (after blanks and one optional ".") is
+// the keyword `word`; with `indented`, only on a line that starts with a
+// blank, as the end lines of recorded blocks must.
+int FirstWordIs(const char *word, bool indented = false);
 int ReadFile();
 int SkipFile();
 // Records lines up to an indented end word; 1 when the end line was found.

@@ -423,14 +423,6 @@ const uint32_t kMaxLines = 1u << 16;
 const uint32_t kMaxLines = 0xFFFFFFFFu;
 #endif
 
-// Bounded copy of a name (getid's buffers are reused).
-void CopyName(char *dst, const char *src, size_t cap) {
-  size_t n = strlen(src);
-  if (n >= cap) n = cap - 1;
-  memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
 const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
@@ -477,7 +469,7 @@ void ParseMacro() {
   char *id = getid(p);
   if (!id) return;
   char word[1024];
-  CopyName(word, id, sizeof(word));
+  CopyBounded(word, id, sizeof(word));
   if (StructureTable.emit(word, nullptr, p, global)) {
     *lp = 0;
     return;
@@ -604,7 +596,7 @@ void ParseLabel() {
     char *id = getid(p);
     if (id && StructureTable.mayhave(id[0])) {
       char word[1024];
-      CopyName(word, id, sizeof(word));
+      CopyBounded(word, id, sizeof(word));
       if (StructureTable.emit(word, label, p, global)) {
         lp = p;
         return;

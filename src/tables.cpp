@@ -62,6 +62,13 @@ void AppendNode(Node *&head, Node *&tail, Node *node) {
 
 }  // namespace
 
+void CopyBounded(char *dst, const char *src, size_t capacity) {
+  size_t n = strlen(src);
+  if (n >= capacity) n = capacity - 1;
+  memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
 char *STRDUP(const char *text) {
   char *s = strdup(text ? text : "");
   if (!s) Error("No enough memory!", nullptr, 3);
@@ -676,7 +683,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   lijstp = m->body;
   ++macroDepth;
   while (lijstp && IsRunning) {
-    snprintf(line, sizeof(line), "%s", lijstp->string);
+    CopyBounded(line, lijstp->string, sizeof(line));
     lijstp = lijstp->next;
     ParseLineSafe(true);
   }

@@ -239,5 +239,7 @@ int getLocaleLabelValue(char *&p, uint32_t &value);
 
 // Heap copy that ends the run with "No enough memory!" on failure.
 char *STRDUP(const char *text);
+// Copies src into dst (capacity bytes), cut to fit and always terminated.
+void CopyBounded(char *dst, const char *src, size_t capacity);
 
 #endif
