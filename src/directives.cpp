@@ -371,7 +371,7 @@ void ReplayBody(CStringList *body, uint32_t count) {
   for (uint32_t i = 0; i < count && IsRunning; ++i) {
     lijstp = body;
     while (lijstp && IsRunning) {
-      CopyBounded(line, lijstp->string, sizeof line);
+      CopyBounded(line, lijstp->string, kLineSize);
       lijstp = lijstp->next;
       ParseLine(true);
     }

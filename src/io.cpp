@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "directives.h"
 #include "korvan.h"
@@ -14,7 +17,7 @@
 
 // ================================================================ source
 
-char line[1024];
+char line[kLineSize + kLinePad];
 FILE *input = nullptr;
 char filename[1024];
 uint32_t CurrentLocalLine = 0;
@@ -26,7 +29,7 @@ CStringList *lijstp = nullptr;
 
 namespace {
 
-const size_t kLineLimit = sizeof(line) - 1;  // a line must be shorter
+const size_t kLineLimit = kLineSize - 1;  // a line must be shorter
 const int kMaxIncludeLevel = 20;
 
 inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
@@ -48,7 +51,7 @@ long BytesLeft(FILE *f) {
 // when unknown), so that an output file included as source (the listing,
 // the image) cannot grow while it is read.
 struct SourceBuffer {
-  char data[1 << 16];
+  char data[(1 << 16) + 16];  // 16 more for block-wise scans
   size_t pos = 0, len = 0;
   long left = -1;
 };
@@ -57,7 +60,7 @@ SourceBuffer *source = nullptr;
 // Refills the buffer; false at end of file. A read error is fatal.
 bool FillSource() {
   source->pos = 0;
-  size_t want = sizeof(source->data);
+  size_t want = sizeof(source->data) - 16;
   if (source->left >= 0 && source->left < (long)want) want = (size_t)source->left;
   source->len = want ? fread(source->data, 1, want, input) : 0;
   if (!source->len && ferror(input)) Error("Read error", nullptr, 3);
@@ -68,7 +71,32 @@ bool FillSource() {
 // Reads the next line of `input` into `line`. Returns false at end of file.
 // The length limit counts the line as read, NUL bytes included; a CR before
 // the LF is dropped.
-bool ReadSourceLine() {
+// Cuts the next line when it ends within 64 bytes of the read position,
+// 16 bytes at a time; false when the general loop must do it.
+bool CutShortLine(size_t &n) {
+#ifdef __SSE2__
+  if (source->len - source->pos < 64) return false;
+  const char *from = source->data + source->pos;
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (size_t off = 0; off < 64; off += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), block);
+    const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline));
+    if (hits) {
+      n = off + (size_t)__builtin_ctz(hits) + 1;
+      source->pos += n;
+      return true;
+    }
+  }
+#else
+  (void)n;
+#endif
+  return false;
+}
+
+// Copies the next line piece by piece across refills; its length, or the
+// limit when it is too long.
+size_t CutLine() {
   size_t n = 0;
   while (n < kLineLimit) {
     if (source->pos == source->len && !FillSource()) break;
@@ -82,6 +110,12 @@ bool ReadSourceLine() {
     source->pos += take;
     if (nl) break;
   }
+  return n;
+}
+
+bool ReadSourceLine() {
+  size_t n;
+  if (!CutShortLine(n)) n = CutLine();
   if (!n) return false;
   line[n] = 0;
   ++CurrentLocalLine;
@@ -97,7 +131,7 @@ bool ReadSourceLine() {
 int NextLine(const char *eofMessage) {
   if (lijst) {
     if (!lijstp) return 0;
-    CopyBounded(line, lijstp->string, sizeof(line));
+    CopyBounded(line, lijstp->string, kLineSize);
     lijstp = lijstp->next;
     return 1;
   }
@@ -158,7 +192,7 @@ void OpenFile(const char *nfilename) {
   input = fopen(path, "r");
   if (!input) ErrorOpeningFile(shown);
   SourceBuffer *savedSource = source;
-  source = new SourceBuffer;
+  source = new SourceBuffer();
   source->left = BytesLeft(input);
   char *savedSearch = huidigzoekpad;
   *lastComponent = 0;

@@ -9,7 +9,11 @@
 class CStringList;
 
 // --- Source files ---
-extern char line[1024];
+// A source line is at most kLineSize - 1 characters; the buffer has room for
+// a block-wise scan past its end.
+static const unsigned kLineSize = 1024;
+static const unsigned kLinePad = 64;
+extern char line[kLineSize + kLinePad];
 extern FILE *input;
 extern char filename[1024];
 extern uint32_t CurrentLocalLine;

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "directives.h"
 #include "io.h"
@@ -380,20 +383,40 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   return replaced;
 }
 
-}  // namespace
-
-char *ReplaceDefine(char *text) {
-  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
-  if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp) {
-    // Nothing to substitute and no comment open: a line without block
-    // comment markers or quotes is copied up to its end or its ";".
-    const size_t n = strcspn(text, ";/\"'");
-    if (!text[n] || text[n] == ';') {
-      memcpy(sline, text, n);
+// With nothing to substitute and no comment open, a line without comment
+// markers or quotes is copied up to its end or its ";". False when the
+// line needs the full scan. A line in `line` is scanned 16 bytes at a
+// time (the buffer has room to read past its end).
+bool CopyPlainLine(const char *text) {
+#ifdef __SSE2__
+  if (text == line) {
+    const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
+                  quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
+    for (size_t off = 0; off < kLineSize; off += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + off));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + off), block);
+      const __m128i stops =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
+                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
+                                    _mm_cmpeq_epi8(block, prime)));
+      const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
+      if (!hits) continue;
+      const size_t n = off + (size_t)__builtin_ctz(hits);
+      if (text[n] && text[n] != ';') return false;
       sline[n] = 0;
-      return sline;
+      return true;
     }
   }
+#endif
+  const size_t n = strcspn(text, ";/\"'");
+  if (text[n] && text[n] != ';') return false;
+  memcpy(sline, text, n);
+  sline[n] = 0;
+  return true;
+}
+
+// The substitution scan, repeated while it replaces something.
+[[gnu::noinline]] char *ScanAndRescan(char *text) {
   LineWriter w{sline, 0, false};
   bool replaced = ScanLine(text, comlin, comnxtlin, w);
   while (true) {
@@ -408,6 +431,14 @@ char *ReplaceDefine(char *text) {
     replaced = ScanLine(rescanBuffer, none, opened, w);
     comnxtlin += opened;
   }
+}
+
+}  // namespace
+
+char *ReplaceDefine(char *text) {
+  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+  if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp && CopyPlainLine(text)) return sline;
+  return ScanAndRescan(text);
 }
 
 // ------------------------------------------------------------- line parser
@@ -461,11 +492,12 @@ void ParseLineSafe(bool withLabel) {
   --safeDepth;
 }
 
-void ParseMacro() {
+namespace {
+
+// The structure instance or macro expansion named at lp, if any.
+[[gnu::noinline]] void ExpandNamed() {
   char *p = lp;
   const int global = SkipGlobalMark(p);
-  // Most statement words can be neither a structure nor a macro.
-  if (!StructureTable.mayhave(*p) && (global || !MacroTable.mayhave(*p))) return;
   char *id = getid(p);
   if (!id) return;
   char word[1024];
@@ -475,6 +507,16 @@ void ParseMacro() {
     return;
   }
   if (!global && MacroTable.emit(word, p)) *lp = 0;
+}
+
+}  // namespace
+
+// lp stands at the statement (blanks skipped). Most statement words can be
+// neither a structure nor a macro: a name written as global ("@") only a
+// structure, others only what starts with a letter some macro starts with.
+void ParseMacro() {
+  if (!StructureTable.mayhave(*lp) && (*lp == '@' || !MacroTable.mayhave(*lp))) return;
+  ExpandNamed();
 }
 
 // The directive named by the `length` characters at `word`, or the "##"
@@ -502,10 +544,11 @@ int ParseDirective(char *word, size_t length) {
 int ParseInstruction() {
   bp = lp;
   char *word = lp;
-  const size_t length = instrlength(word);
+  uint32_t hash;
+  const size_t length = instrlength(word, hash);
   if (length) {
     lp = word + length;
-    if (OpCodeTable.zoek(word, length)) return 1;
+    if (OpCodeTable.zoek(word, length, hash)) return 1;
     lp = bp;
   }
   if (ParseDirective(word, length)) return 1;

@@ -32,16 +32,16 @@ inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 
 // Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
 // digits and _.?!#@. Identifier start: letters and _. Operator: first
-// characters of the operators.
+// characters of the operators. Alnum: letters and digits.
 const unsigned char kCharClass[256] = {
     0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 10, 0, 2, 0, 8, 8, 0, 0, 0, 8, 8, 0, 8, 2, 8,
-    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 8, 8, 8, 2,
-    2, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 0, 0, 0, 8, 6,
-    0, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 0, 8, 0, 8, 0,
+    18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 0, 0, 8, 8, 8, 2,
+    2, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
+    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 0, 0, 8, 6,
+    0, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
+    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 8, 0, 8, 0,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
     1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
@@ -73,7 +73,17 @@ size_t instrlength(char *&p) {
   SkipBlanks(p);
   if (!IsLetter(*p) && *p != '.') return 0;
   const char *q = p + 1;
-  while (IsAlnum(*q)) ++q;
+  while (kCharClass[(unsigned char)*q] & kClassAlnum) ++q;
+  return (size_t)(q - p);
+}
+
+size_t instrlength(char *&p, uint32_t &hash) {
+  SkipBlanks(p);
+  if (!IsLetter(*p) && *p != '.') return 0;
+  const char *q = p;
+  uint32_t h = (uint32_t)(int)(signed char)*q++;
+  while (kCharClass[(unsigned char)*q] & kClassAlnum) h = h * 8 + (uint32_t)(int)(signed char)*q++;
+  hash = h;
   return (size_t)(q - p);
 }
 

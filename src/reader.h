@@ -9,7 +9,7 @@
 extern int cpc;  // closing bracket expected by cparen
 
 // Character classes of the scanner, one table lookup each.
-enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8 };
+enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
 extern const unsigned char kCharClass[256];
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
@@ -36,6 +36,9 @@ char *getinstr(char *&p);
 // Length of the instruction word at p (blanks skipped first, p left at the
 // word), as getinstr reads it; 0 when there is none.
 size_t instrlength(char *&p);
+// The same, also giving the keyword hash of the word (h = h * 8 + c over
+// its characters as signed bytes) for the keyword tables.
+size_t instrlength(char *&p, uint32_t &hash);
 int cmphstr(char *&p, const char *word);
 int needequ();
 int needassign();

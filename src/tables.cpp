@@ -150,11 +150,26 @@ int CFunctionTable::zoek(const char *word) { return zoek(word, strlen(word)); }
 int CFunctionTable::zoek(const char *text, size_t length) {
   uint32_t h = 0;
   for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
+  return zoek(text, length, h);
+}
+
+namespace {
+
+// Keywords are short: a plain loop beats a library call.
+inline bool SameText(const char *a, const char *b, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int CFunctionTable::zoek(const char *text, size_t length, uint32_t h) {
   const int start = (int)(h & (kSlots - 1));
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (e.length == length && !memcmp(e.name, text, length)) {
+    if (e.length == length && SameText(e.name, text, length)) {
       e.handler();
       return 1;
     }
@@ -683,7 +698,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   lijstp = m->body;
   ++macroDepth;
   while (lijstp && IsRunning) {
-    CopyBounded(line, lijstp->string, sizeof(line));
+    CopyBounded(line, lijstp->string, kLineSize);
     lijstp = lijstp->next;
     ParseLineSafe(true);
   }

@@ -29,6 +29,9 @@ public:
   int zoek(const char *word);
   // The same for the `length` characters at `text` (not terminated there).
   int zoek(const char *text, size_t length);
+  // The same with the word's hash computed by the caller's scan (h before
+  // the slot is taken from it, as instrlength gives it).
+  int zoek(const char *text, size_t length, uint32_t h);
   int hash(const char *word);
 
 private:
