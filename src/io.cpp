@@ -78,15 +78,24 @@ bool CutShortLine(size_t &n) {
   if (source->len - source->pos < 64) return false;
   const char *from = source->data + source->pos;
   const __m128i newline = _mm_set1_epi8('\n');
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (size_t off = 0; off < 64; off += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), block);
     const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline));
-    if (hits) {
-      n = off + (size_t)__builtin_ctz(hits) + 1;
-      source->pos += n;
-      return true;
+    if (!hits) {
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), block);
+      continue;
     }
+    // The terminating NUL goes in with the block (bytes after the line
+    // cleared): a byte store there would stall the block-wise reads of the
+    // line that follow.
+    const int keep = __builtin_ctz(hits) + 1;
+    const __m128i kept = _mm_and_si128(block, _mm_cmpgt_epi8(_mm_set1_epi8((char)keep), index));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), kept);
+    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
+    n = off + (size_t)keep;
+    source->pos += n;
+    return true;
   }
 #else
   (void)n;
@@ -96,7 +105,7 @@ bool CutShortLine(size_t &n) {
 
 // Copies the next line piece by piece across refills; its length, or the
 // limit when it is too long.
-size_t CutLine() {
+[[gnu::noinline]] size_t CutLine() {
   size_t n = 0;
   while (n < kLineLimit) {
     if (source->pos == source->len && !FillSource()) break;
@@ -115,9 +124,11 @@ size_t CutLine() {
 
 bool ReadSourceLine() {
   size_t n;
-  if (!CutShortLine(n)) n = CutLine();
+  if (!CutShortLine(n)) {
+    n = CutLine();
+    line[n] = 0;
+  }
   if (!n) return false;
-  line[n] = 0;
   ++CurrentLocalLine;
   if (n == kLineLimit) Error("Line too long", nullptr, 3);
   if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {

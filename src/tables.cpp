@@ -185,14 +185,7 @@ CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
 
 uint32_t CLabelTable::fullhash(const char *name) {
   uint32_t h = 0;
-  for (const char *c = name; *c; ++c) {
-    h = (h << 4) + (uint32_t)(int)(signed char)*c;
-    const uint32_t g = h & 0xF0000000u;
-    if (g) {
-      h ^= g >> 24;
-      h ^= g;
-    }
-  }
+  for (const char *c = name; *c; ++c) h = HashStep(h, *c);
   return h;
 }
 
@@ -202,8 +195,7 @@ int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots 
 // hash(name); similar names have clustered hashes, so the step is taken
 // from the upper hash bits (odd, so every slot is visited once), and the
 // full hash kept per slot spares most string comparisons.
-int CLabelTable::find(const char *name) {
-  const uint32_t h = fullhash(name);
+int CLabelTable::find(const char *name, uint32_t h) {
   const int start = (int)(h & (kSlots - 1));
   const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
@@ -242,8 +234,10 @@ int CLabelTable::update(const char *name, uint32_t value) {
   return 1;
 }
 
-int CLabelTable::zoek(const char *name, uint32_t &value) {
-  const int slot = find(name);
+int CLabelTable::zoek(const char *name, uint32_t &value) { return zoek(name, fullhash(name), value); }
+
+int CLabelTable::zoek(const char *name, uint32_t fullHash, uint32_t &value) {
+  const int slot = find(name, fullHash);
   if (slot < 0) {
     value = 0;
     IsLabelNotFound = 1;
@@ -343,17 +337,24 @@ namespace {
 
 // Reads a label name at p into name (at most 64 characters kept); reports
 // "Invalid labelname" with `prefix` and returns false when none starts here.
-bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong) {
+// `hash` is the full label hash of the name kept.
+bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, uint32_t &hash) {
   if (!IsLetter(*p) && *p != '_') {
     Error("Invalid labelname", prefix);
     return false;
   }
   char *start = p;
+  uint32_t h = 0;
+  size_t keep = 0;
+  for (; islabchar(*p) && keep < kMaxLabelLength; ++keep) {
+    const char c = *p++;
+    name[keep] = c;
+    h = CLabelTable::HashStep(h, c);
+  }
+  name[keep] = 0;
+  hash = h;
   while (islabchar(*p)) ++p;
   const size_t len = (size_t)(p - start);
-  const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
-  memcpy(name, start, keep);
-  name[keep] = 0;
   if (len > kMaxLabelLength) {
     char full[1024];
     const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
@@ -371,11 +372,19 @@ bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
   return false;
 }
 
+// The same for a name whose full hash is known.
+bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, hash, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
+
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
   const int savedNotFound = IsLabelNotFound;
   char name[kMaxLabelLength + 1];
+  uint32_t hash;
   bool skipMacroLocal = false;
   if (macrolabp && *p == '@') {
     ++p;
@@ -383,7 +392,7 @@ int getLabelValue(char *&p, uint32_t &value) {
   }
   if (macrolabp && !skipMacroLocal && *p == '.') {
     char *q = p + 1;
-    if (!ReadReferenceName(q, name, "", "2Label too long")) return 0;
+    if (!ReadReferenceName(q, name, "", "2Label too long", hash)) return 0;
     JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
     char *candidate = temp;
     for (;;) {
@@ -401,20 +410,20 @@ int getLabelValue(char *&p, uint32_t &value) {
   const bool absolute = *p == '@';
   if (local || absolute) ++p;
   const char *prefix = local ? "." : absolute ? "@" : "";
-  if (!ReadReferenceName(p, name, prefix, "3Label too long")) return 0;
+  if (!ReadReferenceName(p, name, prefix, "3Label too long", hash)) return 0;
   if (local) {
     JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
     if (TryLabel(temp, value, savedNotFound)) return 1;
   } else if (absolute) {
-    JoinName(temp, sizeof(temp), nullptr, "", nullptr, "", name);
-    if (TryLabel(temp, value, savedNotFound)) return 1;
+    CopyBounded(temp, name, sizeof(temp));
+    if (TryLabel(temp, hash, value, savedNotFound)) return 1;
   } else {
     if (ModuleName) {
       JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
       if (TryLabel(temp, value, savedNotFound)) return 1;
     }
-    if (TryLabel(name, value, savedNotFound)) {
-      JoinName(temp, sizeof(temp), nullptr, "", nullptr, "", name);
+    if (TryLabel(name, hash, value, savedNotFound)) {
+      CopyBounded(temp, name, sizeof(temp));
       return 1;
     }
     JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);

@@ -64,7 +64,15 @@ public:
   int insert(const char *name, uint32_t value, bool redefinable);
   int update(const char *name, uint32_t value);
   int zoek(const char *name, uint32_t &value);
+  // The same with the name's full hash computed by the caller's scan.
+  int zoek(const char *name, uint32_t fullHash, uint32_t &value);
   int hash(const char *name);
+  // The hash before the slot is taken from it, one character at a time.
+  static uint32_t HashStep(uint32_t h, char c) {
+    h = (h << 4) + (uint32_t)(int)(signed char)c;
+    const uint32_t g = h & 0xF0000000u;
+    return g ? (h ^ (g >> 24)) ^ g : h;
+  }
   void dump();
   void dumpsym();
 
@@ -81,7 +89,8 @@ private:
   int32_t nextIndex;
   labtabentrycls entries[kSlots];
   static uint32_t fullhash(const char *name);
-  int find(const char *name);
+  int find(const char *name) { return find(name, fullhash(name)); }
+  int find(const char *name, uint32_t h);
 };
 
 class loklabtabentrycls {

@@ -52,37 +52,23 @@ const Keyword kConditions[] = {
 
 const int kLongestKeyword = 3;
 
-// The letters of a word of at most three characters in lower case, packed
-// into one number; 0 when it mixes lower and upper case or holds no letter.
+// The bytes of a word of at most four characters packed into one number,
+// the first in the lowest byte.
 uint32_t PackWord(const char *p, int length) {
   uint32_t key = 0;
-  bool lower = false, upper = false;
-  for (int i = 0; i < length; ++i) {
-    char c = p[i];
-    if (c >= 'A' && c <= 'Z') {
-      upper = true;
-      c = (char)(c - 'A' + 'a');
-    } else if (c >= 'a' && c <= 'z') {
-      lower = true;
-    } else {
-      return 0;
-    }
-    key |= (uint32_t)(unsigned char)c << (8 * i);
-  }
-  return lower && upper ? 0 : key;
+  for (int i = 0; i < length; ++i) key |= (uint32_t)(unsigned char)p[i] << (8 * i);
+  return key;
 }
 
-// A keyword list as a small hash table of packed words.
+// A keyword list as a small hash table of packed words, each keyword in its
+// lower-case and its upper-case spelling (mixed spellings are no keywords).
 class KeywordIndex {
 public:
   template <size_t N>
   explicit KeywordIndex(const Keyword (&list)[N]) : keys(), tokens() {
     for (const Keyword &k : list) {
-      const uint32_t key = PackWord(k.lower, (int)strlen(k.lower));
-      int slot = Slot(key);
-      while (keys[slot]) slot = (slot + 1) % kSize;
-      keys[slot] = key;
-      tokens[slot] = k.token;
+      add(k.lower, k.token);
+      add(k.upper, k.token);
     }
   }
   int find(uint32_t key) const {
@@ -92,8 +78,15 @@ public:
   }
 
 private:
-  static const int kSize = 64;
-  static int Slot(uint32_t key) { return (int)((key * 2654435761u) >> 26); }
+  static const int kSize = 128;
+  static int Slot(uint32_t key) { return (int)((key * 2654435761u) >> 25); }
+  void add(const char *word, int token) {
+    const uint32_t key = PackWord(word, (int)strlen(word));
+    int slot = Slot(key);
+    while (keys[slot]) slot = (slot + 1) % kSize;
+    keys[slot] = key;
+    tokens[slot] = token;
+  }
   uint32_t keys[kSize];
   int tokens[kSize];
 };
@@ -106,11 +99,13 @@ const KeywordIndex kConditionIndex(kConditions);
 int getkeyword(char *&p, const KeywordIndex &index) {
   char *q = p;
   SkipBlanks(q);
-  int length = 0;
-  while (length <= kLongestKeyword && islabchar(q[length])) ++length;
-  if (length == 0 || length > kLongestKeyword) return -1;
-  const uint32_t key = PackWord(q, length);
-  const int token = key ? index.find(key) : -1;
+  if (!islabchar(q[0])) return -1;
+  uint32_t key = (unsigned char)q[0];
+  int length = 1;
+  for (; length <= kLongestKeyword && islabchar(q[length]); ++length)
+    key |= (uint32_t)(unsigned char)q[length] << (8 * length);
+  if (length > kLongestKeyword) return -1;
+  const int token = index.find(key);
   if (token != -1) p = q + length;
   return token;
 }
