@@ -433,13 +433,42 @@ void EmitByte(int value) {
 }
 
 void EmitBytes(const int *list) {
+  int count = 0;
+  while (list[count] != -1) ++count;
+  EmitByteList(list, count);
+}
+
+namespace {
+
+// Byte by byte, when the byte list or the output buffer fills up.
+[[gnu::noinline]] void EmitEach(const int *list, int count) {
+  for (int i = 0; i < count; ++i) {
+    Record(list[i]);
+    PutDest(list[i]);
+  }
+}
+
+}  // namespace
+
+void EmitByteList(const int *list, int count) {
   eadres = (int32_t)CurAddress;
-  if (*list == -1) {
+  if (!count) {
     Error("Illegal instruction", line, 4);
     *lp = 0;
     return;
   }
-  for (; *list != -1; ++list) emit(*list);
+  CurAddress += (uint32_t)count;
+  if (pass != 2) return;  // pass 1 only counts
+  if (nEB + count <= (int)(sizeof(EB) / sizeof(EB[0])) && desttel + (uint32_t)count < sizeof(destbuf)) {
+    for (int i = 0; i < count; ++i) {
+      EB[nEB + i] = list[i];
+      destbuf[desttel + (uint32_t)i] = (unsigned char)list[i];
+    }
+    nEB += count;
+    desttel += (uint32_t)count;
+    return;
+  }
+  EmitEach(list, count);
 }
 
 void EmitWords(const int *list) {

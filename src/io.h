@@ -60,6 +60,9 @@ extern int destopen;  // the binary image of pass 2 is open
 void emit(int value);
 void EmitByte(int value);
 void EmitBytes(const int *list);
+// EmitBytes for a list of `count` values whose length is known (no -1 end
+// needed).
+void EmitByteList(const int *list, int count);
 void EmitWords(const int *list);
 void EmitBlock(uint32_t value, uint32_t count);
 void WriteDest();

@@ -261,7 +261,32 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] int ReadConstant(char *&op, uint32_t &val);
+
+}  // namespace
+
+// The usual case first: a short plain decimal number (a leading 0 may start
+// a "0x" number, which the full reader takes).
 int getConstant(char *&op, uint32_t &val) {
+  char *p = op;
+  SkipBlanks(p);
+  if (*p >= '1' && *p <= '9') {
+    uint32_t d = (uint32_t)(*p++ - '0');
+    for (int i = 0; i < 8 && IsDigit(*p); ++i) d = d * 10 + (uint32_t)(*p++ - '0');
+    if (!(kCharClass[(unsigned char)*p] & kClassAlnum)) {
+      val = d;
+      op = p;
+      return 1;
+    }
+  }
+  return ReadConstant(op, val);
+}
+
+namespace {
+
+int ReadConstant(char *&op, uint32_t &val) {
   char *p = op;
   SkipBlanks(p);
   uint64_t v = 0;
@@ -326,6 +351,8 @@ int getConstant(char *&op, uint32_t &val) {
   op = p;
   return 1;
 }
+
+}  // namespace
 
 int getCharConst(char *&p, uint32_t &val) {
   const char q = *p;

@@ -196,14 +196,11 @@ public:
   }
   int size() const { return n_; }
   // Emits the list; an empty one is reported as "Illegal instruction".
-  void emit() {
-    bytes_[n_] = -1;
-    EmitBytes(bytes_);
-  }
+  void emit() { EmitByteList(bytes_, n_); }
 
 private:
   static const int kCapacity = 40;
-  int bytes_[kCapacity + 1];
+  int bytes_[kCapacity];
   int n_ = 0;
 };
 
