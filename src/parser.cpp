@@ -93,9 +93,10 @@ BinaryOperator PeekOperator(char *p) {
     default: break;
   }
   if (IsLetter(c)) {
+    const char first = (char)(c | 0x20);
     for (const OperatorWord &w : kOperatorWords) {
       char *q = p;
-      if (cmphstr(q, w.word)) return w.op;
+      if (w.word[0] == first && cmphstr(q, w.word)) return w.op;
     }
   }
   return {kNone, kOpNone, 0};
@@ -181,8 +182,10 @@ int ReadPrefixOperator(char *&p) {
     case '~':
     case '+':
     case '-': return *p++;
-    case 'n': case 'N': case 'l': case 'L': case 'h': case 'H':
-      return needa(p, "not", '!', "low", 'l', "high", 'h');
+    // The word operators start with letters of their own, so one word is tried.
+    case 'n': case 'N': return cmphstr(p, "not") ? '!' : 0;
+    case 'l': case 'L': return cmphstr(p, "low") ? 'l' : 0;
+    case 'h': case 'H': return cmphstr(p, "high") ? 'h' : 0;
     default: return 0;
   }
 }
@@ -593,8 +596,10 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
 
 }  // namespace
 
-void ParseLabel() {
-  if (white()) return;
+namespace {
+
+// The label field of a line that has one.
+[[gnu::noinline]] void ReadLabelField() {
   char label[1024];
   size_t n = 0;
   while (*lp && !white() && *lp != ':' && *lp != '=') {
@@ -648,6 +653,13 @@ void ParseLabel() {
     val = CurAddress;
   }
   EnterLabel(label, val, kind);
+}
+
+}  // namespace
+
+void ParseLabel() {
+  if (white()) return;
+  ReadLabelField();
 }
 
 // -------------------------------------------------- structure definitions

@@ -195,12 +195,23 @@ int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots 
 // hash(name); similar names have clustered hashes, so the step is taken
 // from the upper hash bits (odd, so every slot is visited once), and the
 // full hash kept per slot spares most string comparisons.
+namespace {
+
+// Label names are short: a plain loop beats a library call.
+inline bool SameName(const char *a, const char *b) {
+  for (; *a == *b; ++a, ++b)
+    if (!*a) return true;
+  return false;
+}
+
+}  // namespace
+
 int CLabelTable::find(const char *name, uint32_t h) {
   const int start = (int)(h & (kSlots - 1));
   const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
   while (slots[slot].index) {
-    if (slots[slot].hash == h && !strcmp(entries[slots[slot].index].name, name)) return slot;
+    if (slots[slot].hash == h && SameName(entries[slots[slot].index].name, name)) return slot;
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
   }
@@ -381,7 +392,32 @@ bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNot
 
 }  // namespace
 
+namespace {
+
+// The usual reference: a plain name outside modules and macro expansions,
+// read straight into temp with its hash. False (p unmoved) for any other,
+// and for a name too long, which the full reader reports.
+bool PlainLabelValue(char *&p, uint32_t &value) {
+  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
+  const char *q = p;
+  uint32_t h = 0;
+  size_t n = 0;
+  for (; islabchar(*q) && n < kMaxLabelLength; ++q) {
+    temp[n++] = *q;
+    h = CLabelTable::HashStep(h, *q);
+  }
+  if (islabchar(*q)) return false;
+  temp[n] = 0;
+  p += n;
+  // A miss leaves value 0 and IsLabelNotFound set.
+  if (!LabelTable.zoek(temp, h, value) && pass == 2) Error("Label not found", temp);
+  return true;
+}
+
+}  // namespace
+
 int getLabelValue(char *&p, uint32_t &value) {
+  if (PlainLabelValue(p, value)) return 1;
   const int savedNotFound = IsLabelNotFound;
   char name[kMaxLabelLength + 1];
   uint32_t hash;
