@@ -72,7 +72,7 @@ public:
     }
   }
   int find(uint32_t key) const {
-    for (int slot = Slot(key); keys[slot]; slot = (slot + 1) % kSize)
+    for (int slot = Slot(key); keys[slot]; slot = (slot + 1) & (kSize - 1))
       if (keys[slot] == key) return tokens[slot];
     return -1;
   }
@@ -83,7 +83,7 @@ private:
   void add(const char *word, int token) {
     const uint32_t key = PackWord(word, (int)strlen(word));
     int slot = Slot(key);
-    while (keys[slot]) slot = (slot + 1) % kSize;
+    while (keys[slot]) slot = (slot + 1) & (kSize - 1);
     keys[slot] = key;
     tokens[slot] = token;
   }
@@ -99,7 +99,7 @@ const KeywordIndex kConditionIndex(kConditions);
 int getkeyword(char *&p, const KeywordIndex &index) {
   char *q = p;
   SkipBlanks(q);
-  if (!islabchar(q[0])) return -1;
+  if (!(kCharClass[(unsigned char)q[0]] & kClassIdStart)) return -1;  // every keyword starts with a letter
   uint32_t key = (unsigned char)q[0];
   int length = 1;
   for (; length <= kLongestKeyword && islabchar(q[length]); ++length)
