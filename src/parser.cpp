@@ -140,9 +140,28 @@ extern const Level kLevelFunctions[];
 // An expression of at least `level`: a unary operand, then operators of
 // that level or higher, all left-associative. The right operand of an
 // operator of level k is an expression of level k + 1.
+// A name that starts with one of these letters may be a prefix operator
+// (not, low, high).
+inline bool MayBePrefixWord(char c) {
+  switch (c | 0x20) {
+    case 'n': case 'l': case 'h': return true;
+    default: return false;
+  }
+}
+
+// ParseExpUnair, with the usual operands (a number, a name that cannot be
+// a prefix operator) read at once.
+int ReadOperand(char *&p, uint32_t &nval) {
+  SkipBlanks(p);
+  const char c = *p;
+  if (c >= '0' && c <= '9') return getConstant(p, nval);
+  if ((IsLetter(c) && !MayBePrefixWord(c)) || c == '_') return getLabelValue(p, nval);
+  return ParseExpUnair(p, nval);
+}
+
 int ParseLevel(char *&p, uint32_t &nval, int level) {
   uint32_t left;
-  if (!ParseExpUnair(p, left)) return 0;
+  if (!ReadOperand(p, left)) return 0;
   for (;;) {
     SkipBlanks(p);
     if (!(kCharClass[(unsigned char)*p] & kClassOperator) && !IsLetter(*p)) break;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "io.h"
 #include "korvan.h"
@@ -394,20 +397,58 @@ bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNot
 
 namespace {
 
+#ifdef __SSE2__
+// Bit i set when byte i of the block is a label character: a letter, a
+// digit or one of _.?!#@.
+inline unsigned LabelBytes(__m128i block) {
+  const __m128i lower = _mm_or_si128(block, _mm_set1_epi8(0x20));
+  // Shifted so that the range starts at -128: one signed compare per range.
+  const __m128i letter =
+      _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), _mm_add_epi8(lower, _mm_set1_epi8((char)(128 - 'a'))));
+  const __m128i digit =
+      _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), _mm_add_epi8(block, _mm_set1_epi8((char)(128 - '0'))));
+  __m128i marks = _mm_or_si128(letter, digit);
+  for (const char c : {'_', '.', '?', '!', '#', '@'}) marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+  return (unsigned)_mm_movemask_epi8(marks);
+}
+#endif
+
+// Copies the label characters at p into name, more than kMaxLabelLength of
+// them only in part; returns their number (kMaxLabelLength + 1 for longer
+// names). Names in the statement buffer are scanned 16 bytes at a time.
+size_t CopyLabelName(const char *p, char *name) {
+#ifdef __SSE2__
+  const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
+  if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
+    size_t off = 0;
+    for (; off <= kMaxLabelLength; off += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + off));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), block);
+      const unsigned other = ~LabelBytes(block) & 0xFFFFu;
+      if (other) return off + (size_t)__builtin_ctz(other);
+    }
+    return kMaxLabelLength + 1;
+  }
+#endif
+  size_t n = 0;
+  for (; islabchar(p[n]) && n <= kMaxLabelLength; ++n) name[n] = p[n];
+  return n;
+}
+
 // The usual reference: a plain name outside modules and macro expansions,
 // read straight into temp with its hash. False (p unmoved) for any other,
 // and for a name too long, which the full reader reports.
 bool PlainLabelValue(char *&p, uint32_t &value) {
   if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
-  const char *q = p;
-  uint32_t h = 0;
-  size_t n = 0;
-  for (; islabchar(*q) && n < kMaxLabelLength; ++q) {
-    temp[n++] = *q;
-    h = CLabelTable::HashStep(h, *q);
-  }
-  if (islabchar(*q)) return false;
+  const size_t n = CopyLabelName(p, temp);
+  if (n > kMaxLabelLength) return false;
   temp[n] = 0;
+  // Label characters are below 128: the top bits of the hash stay clear for
+  // six of them, so the first six need no folding.
+  uint32_t h = 0;
+  size_t i = 0;
+  for (; i < n && i < 6; ++i) h = (h << 4) + (uint32_t)(unsigned char)p[i];
+  for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
   if (!LabelTable.zoek(temp, h, value) && pass == 2) Error("Label not found", temp);
