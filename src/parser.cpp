@@ -405,28 +405,56 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   return replaced;
 }
 
-// With nothing to substitute and no comment open, a line without comment
-// markers or quotes is copied up to its end or its ";". False when the
-// line needs the full scan. A line in `line` is scanned 16 bytes at a
-// time (the buffer has room to read past its end).
+// With nothing to substitute and no comment open, the statement text is
+// the line up to its comment: strings are copied as they stand (a ";" in
+// them starts no comment) and a "/" that starts no comment is plain text.
+// False when the line needs the full scan (a block comment opens). A line
+// in `line` is scanned 16 bytes at a time (the buffer has room to read past
+// its end) and copied to sline as it goes.
+#ifdef __SSE2__
+// Offset of the first NUL, ";", "/", or quote at or after `at`; the bytes
+// before it are copied to sline.
+size_t NextStop(const char *text, size_t at) {
+  const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
+                quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
+  for (;; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
+                                  _mm_cmpeq_epi8(block, prime)));
+    const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
+    if (hits) return at + (size_t)__builtin_ctz(hits);
+  }
+}
+#endif
+
 bool CopyPlainLine(const char *text) {
 #ifdef __SSE2__
   if (text == line) {
-    const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
-                  quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
-    for (size_t off = 0; off < kLineSize; off += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + off));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + off), block);
-      const __m128i stops =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
-                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
-                                    _mm_cmpeq_epi8(block, prime)));
-      const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
-      if (!hits) continue;
-      const size_t n = off + (size_t)__builtin_ctz(hits);
-      if (text[n] && text[n] != ';') return false;
-      sline[n] = 0;
-      return true;
+    size_t at = 0;
+    for (;;) {
+      const size_t stop = NextStop(text, at);
+      const char c = text[stop];
+      if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
+        sline[stop] = 0;
+        return true;
+      }
+      at = stop + 1;
+      if (c == '/') {
+        if (text[stop + 1] == '*') return false;
+        continue;
+      }
+      // The prime of AF' opens no string.
+      if (c == '\'' && stop >= 2 &&
+          ((text[stop - 2] == 'a' && text[stop - 1] == 'f') || (text[stop - 2] == 'A' && text[stop - 1] == 'F')))
+        continue;
+      size_t close = at;
+      while (text[close] && text[close] != c) ++close;
+      memcpy(sline + at, text + at, close - at + 1);
+      if (!text[close]) return true;  // an open string runs to the end of the line
+      at = close + 1;
     }
   }
 #endif

@@ -237,3 +237,55 @@ TEST_F(Defines, InnermostArgumentsFirst) {
 }
 
 }  // namespace
+
+// Without defines a line takes the quick copy; with an unrelated define it
+// takes the full scan. Both must let the same text through.
+class PlainLines : public KorvanTest {
+ protected:
+  std::string Scan(const char *text) {
+    snprintf(line, sizeof line, "%s", text);
+    comlin = 0;
+    comnxtlin = 0;
+    replacedefineteller = 0;
+    return ReplaceDefine(line);
+  }
+};
+
+TEST_F(PlainLines, QuickCopyAgreesWithTheFullScan) {
+  struct Case {
+    const char *text;
+    const char *result;
+    int open;  // comnxtlin afterwards
+  };
+  const std::string longer(40, 'x');
+  const std::string edge = std::string(15, ' ') + "/2 ; at the end of a block\n";
+  const Case cases[] = {
+      {"\tnop\n", "\tnop\n", 0},
+      {"\tld a,(ix+5) ; load\n", "\tld a,(ix+5) ", 0},
+      {"\tdb \"a;b//c/*\",';' ; text\n", "\tdb \"a;b//c/*\",';' ", 0},
+      {"\tdb \"open;\n", "\tdb \"open;\n", 0},
+      {"\tld a,x/2 // half\n", "\tld a,x/2 ", 0},
+      {"\tld a,x/2/y\n", "\tld a,x/2/y\n", 0},
+      {"\tex af,af' ; swap\n", "\tex af,af' ", 0},
+      {"\tEX AF,AF';x\n", "\tEX AF,AF'", 0},
+      {"\tex Af,Af' ;x\n", "\tex Af,Af' ;x\n", 0},
+      {"'\n", "'\n", 0},
+      {"\tnop /* c */ nop\n", "\tnop   nop\n", 0},
+      {"\tnop /* open\n", "\tnop ", 1},
+      {edge.c_str(), "               /2 ", 0},
+      {"", "", 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Scan(c.text), c.result) << c.text;
+    EXPECT_EQ(comnxtlin, c.open) << c.text;
+  }
+  const std::string text = "\tdb \"" + longer + "\",\"" + longer + ";\" ; two strings\n";
+  const std::string quick = Scan(text.c_str());
+  DefineTable.add("UNUSED", "1");
+  for (const Case &c : cases) {
+    EXPECT_EQ(Scan(c.text), c.result) << "full scan: " << c.text;
+    EXPECT_EQ(comnxtlin, c.open) << "full scan: " << c.text;
+  }
+  EXPECT_EQ(Scan(text.c_str()), quick);
+  EXPECT_EQ(quick, "\tdb \"" + longer + "\",\"" + longer + ";\" ");
+}
