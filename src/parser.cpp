@@ -565,6 +565,7 @@ namespace {
 // neither a structure nor a macro: a name written as global ("@") only a
 // structure, others only what starts with a letter some macro starts with.
 void ParseMacro() {
+  if (MacroTable.empty() && !StructureTable.mayhave(*lp)) return;  // the usual case, tested first
   if (!StructureTable.mayhave(*lp) && (*lp == '@' || !MacroTable.mayhave(*lp))) return;
   ExpandNamed();
 }

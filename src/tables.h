@@ -168,6 +168,7 @@ public:
   int emit(const char *name, char *&p);
   // False when no macro name starts with c (a quick test per statement).
   bool mayhave(char c) const { return used[c & 127]; }
+  bool empty() const { return !list; }
 
 private:
   int used[128];

@@ -218,8 +218,12 @@ void emitcode(int b0, int b1 = -1) {
 
 // Opens [ or ( at lp; returns the closing partner, 0 when there is none.
 int openbracket() {
-  if (oparen(lp, '[') || oparen(lp, '(')) return cpc;
-  return 0;
+  SkipBlanks(lp);
+  if (*lp == '[') cpc = ']';
+  else if (*lp == '(') cpc = ')';
+  else return 0;
+  ++lp;
+  return cpc;
 }
 
 // The operand readers between the brackets may use brackets themselves, so
