@@ -71,6 +71,12 @@ bool FillSource() {
 // Reads the next line of `input` into `line`. Returns false at end of file.
 // The length limit counts the line as read, NUL bytes included; a CR before
 // the LF is dropped.
+#ifdef __SSE2__
+// 16 bytes from kKeepMask + 16 - n keep the first n bytes of a block.
+const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+#endif
+
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time; false when the general loop must do it.
 bool CutShortLine(size_t &n) {
@@ -78,7 +84,6 @@ bool CutShortLine(size_t &n) {
   if (source->len - source->pos < 64) return false;
   const char *from = source->data + source->pos;
   const __m128i newline = _mm_set1_epi8('\n');
-  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   for (size_t off = 0; off < 64; off += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
     const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline));
@@ -90,7 +95,8 @@ bool CutShortLine(size_t &n) {
     // cleared): a byte store there would stall the block-wise reads of the
     // line that follow.
     const int keep = __builtin_ctz(hits) + 1;
-    const __m128i kept = _mm_and_si128(block, _mm_cmpgt_epi8(_mm_set1_epi8((char)keep), index));
+    const __m128i kept =
+        _mm_and_si128(block, _mm_loadu_si128(reinterpret_cast<const __m128i *>(kKeepMask + 16 - keep)));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), kept);
     if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
     n = off + (size_t)keep;
@@ -459,16 +465,15 @@ void EmitByteList(const int *list, int count) {
   }
   CurAddress += (uint32_t)count;
   if (pass != 2) return;  // pass 1 only counts
-  if (nEB + count <= (int)(sizeof(EB) / sizeof(EB[0])) && desttel + (uint32_t)count < sizeof(destbuf)) {
-    for (int i = 0; i < count; ++i) {
-      EB[nEB + i] = list[i];
-      destbuf[desttel + (uint32_t)i] = (unsigned char)list[i];
-    }
-    nEB += count;
-    desttel += (uint32_t)count;
+  if (desttel + (uint32_t)count >= sizeof(destbuf) || nEB + count > (int)(sizeof(EB) / sizeof(EB[0]))) {
+    EmitEach(list, count);
     return;
   }
-  EmitEach(list, count);
+  for (int i = 0; i < count; ++i) destbuf[desttel + (uint32_t)i] = (unsigned char)list[i];
+  desttel += (uint32_t)count;
+  if (!listfile) return;  // the byte list serves the listing only
+  for (int i = 0; i < count; ++i) EB[nEB + i] = list[i];
+  nEB += count;
 }
 
 void EmitWords(const int *list) {

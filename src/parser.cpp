@@ -159,12 +159,15 @@ int ReadOperand(char *&p, uint32_t &nval) {
   return ParseExpUnair(p, nval);
 }
 
-int ParseLevel(char *&p, uint32_t &nval, int level) {
-  uint32_t left;
-  if (!ReadOperand(p, left)) return 0;
-  for (;;) {
-    SkipBlanks(p);
-    if (!(kCharClass[(unsigned char)*p] & kClassOperator) && !IsLetter(*p)) break;
+// Skips blanks; false when no binary operator can start here.
+inline bool MayBeOperator(char *&p) {
+  SkipBlanks(p);
+  return (kCharClass[(unsigned char)*p] & kClassOperator) || IsLetter(*p);
+}
+
+// The operators of `level` or higher that follow the operand `left`.
+int ParseOperators(char *&p, uint32_t left, uint32_t &nval, int level) {
+  while (MayBeOperator(p)) {
     const BinaryOperator op = PeekOperator(p);
     if (op.level < level || op.level == kNone) break;
     p += op.length;
@@ -174,6 +177,12 @@ int ParseLevel(char *&p, uint32_t &nval, int level) {
   }
   nval = left;
   return 1;
+}
+
+int ParseLevel(char *&p, uint32_t &nval, int level) {
+  uint32_t left;
+  if (!ReadOperand(p, left)) return 0;
+  return ParseOperators(p, left, nval, level);
 }
 
 int ParseExpLogOr(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kLogOr); }
@@ -258,8 +267,17 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
 
 }  // namespace
 
+// ParseExpLogOr, with an operand that no operator follows (the usual
+// expression) returned at once.
 int ParseExpression(char *&p, uint32_t &nval) {
-  if (ParseExpLogOr(p, nval)) return 1;
+  uint32_t left;
+  if (ReadOperand(p, left)) {
+    if (!MayBeOperator(p)) {
+      nval = left;
+      return 1;
+    }
+    if (ParseOperators(p, left, nval, kLogOr)) return 1;
+  }
   nval = 0;
   return 0;
 }
