@@ -610,6 +610,7 @@ int ParseDirective(char *word, size_t length) {
 // The statement word is found once for both tables. No mnemonic is named
 // like a directive, so trying the mnemonics first, the usual case, changes
 // nothing but the time taken.
+// lp stands at the statement: ParseLine has skipped the blanks.
 int ParseInstruction() {
   bp = lp;
   char *word = lp;

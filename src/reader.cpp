@@ -78,7 +78,6 @@ size_t instrlength(char *&p) {
 }
 
 size_t instrlength(char *&p, uint32_t &hash) {
-  SkipBlanks(p);
   if (!IsLetter(*p) && *p != '.') return 0;
   const char *q = p;
   uint32_t h = (uint32_t)(int)(signed char)*q++;

@@ -60,33 +60,45 @@ uint32_t PackWord(const char *p, int length) {
   return key;
 }
 
-// A keyword list as a small hash table of packed words, each keyword in its
-// lower-case and its upper-case spelling (mixed spellings are no keywords).
+// A keyword list as a direct-mapped table of packed words, each keyword in
+// its lower-case and its upper-case spelling (mixed spellings are no
+// keywords). The constructor picks a multiplier that gives every keyword a
+// slot of its own, so a lookup is one probe.
 class KeywordIndex {
 public:
   template <size_t N>
-  explicit KeywordIndex(const Keyword (&list)[N]) : keys(), tokens() {
-    for (const Keyword &k : list) {
-      add(k.lower, k.token);
-      add(k.upper, k.token);
+  explicit KeywordIndex(const Keyword (&list)[N]) {
+    for (multiplier = 2654435761u;; multiplier += 2) {
+      clear();
+      bool separate = true;
+      for (const Keyword &k : list) separate = separate && add(k.lower, k.token) && add(k.upper, k.token);
+      if (separate) return;
     }
   }
   int find(uint32_t key) const {
-    for (int slot = Slot(key); keys[slot]; slot = (slot + 1) & (kSize - 1))
-      if (keys[slot] == key) return tokens[slot];
-    return -1;
+    const int slot = Slot(key);
+    return keys[slot] == key ? tokens[slot] : -1;
   }
 
 private:
-  static const int kSize = 128;
-  static int Slot(uint32_t key) { return (int)((key * 2654435761u) >> 25); }
-  void add(const char *word, int token) {
+  static const int kSize = 256;
+  int Slot(uint32_t key) const { return (int)((key * multiplier) >> 24); }
+  void clear() {
+    for (int i = 0; i < kSize; ++i) {
+      keys[i] = 0;
+      tokens[i] = -1;
+    }
+  }
+  // False when the slot is taken by another word.
+  bool add(const char *word, int token) {
     const uint32_t key = PackWord(word, (int)strlen(word));
-    int slot = Slot(key);
-    while (keys[slot]) slot = (slot + 1) & (kSize - 1);
+    const int slot = Slot(key);
+    if (keys[slot] && keys[slot] != key) return false;
     keys[slot] = key;
     tokens[slot] = token;
+    return true;
   }
+  uint32_t multiplier;
   uint32_t keys[kSize];
   int tokens[kSize];
 };
