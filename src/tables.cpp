@@ -207,14 +207,44 @@ inline bool SameName(const char *a, const char *b) {
   return false;
 }
 
+// A label's own copy of its name, padded with NULs to whole eight-byte
+// words.
+char *PaddedName(const char *name) {
+  const size_t n = strlen(name);
+  char *copy = new char[(n / 8 + 1) * 8]();
+  memcpy(copy, name, n);
+  return copy;
+}
+
+// Whether the padded name a equals b, n characters and a NUL (readable for
+// n + 8 bytes), word by word. A shorter a differs at the word holding its
+// NUL, so no word past its padding is read.
+inline bool SamePaddedName(const char *a, const char *b, size_t n) {
+  uint64_t x, y;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    memcpy(&x, a + i, 8);
+    memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  memcpy(&x, a + i, 8);
+  memcpy(&y, b + i, 8);
+  const size_t rest = n - i + 1;  // the last characters and the NUL
+  const uint64_t mask = rest == 8 ? ~(uint64_t)0 : ((uint64_t)1 << (8 * rest)) - 1;
+  return ((x ^ y) & mask) == 0;
+}
+
 }  // namespace
 
-int CLabelTable::find(const char *name, uint32_t h) {
+int CLabelTable::find(const char *name, uint32_t h, size_t length) {
   const int start = (int)(h & (kSlots - 1));
   const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
   while (slots[slot].index) {
-    if (slots[slot].hash == h && SameName(entries[slots[slot].index].name, name)) return slot;
+    if (slots[slot].hash == h) {
+      const char *stored = entries[slots[slot].index].name;
+      if (length == kAnyLength ? SameName(stored, name) : SamePaddedName(stored, name, length)) return slot;
+    }
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
   }
@@ -235,7 +265,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   slots[empty].index = nextIndex;
   slots[empty].hash = fullhash(name);
   labtabentrycls &e = entries[nextIndex++];
-  e.name = STRDUP(name);
+  e.name = PaddedName(name);
   e.redefinable = redefinable;
   e.value = value;
   e.uses = -1;
@@ -251,7 +281,15 @@ int CLabelTable::update(const char *name, uint32_t value) {
 int CLabelTable::zoek(const char *name, uint32_t &value) { return zoek(name, fullhash(name), value); }
 
 int CLabelTable::zoek(const char *name, uint32_t fullHash, uint32_t &value) {
-  const int slot = find(name, fullHash);
+  return found(find(name, fullHash), value);
+}
+
+int CLabelTable::zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value) {
+  return found(find(name, fullHash, length), value);
+}
+
+// The outcome of a lookup that ended at `slot`.
+int CLabelTable::found(int slot, uint32_t &value) {
   if (slot < 0) {
     value = 0;
     IsLabelNotFound = 1;
@@ -451,7 +489,7 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
-  if (!LabelTable.zoek(temp, h, value) && pass == 2) Error("Label not found", temp);
+  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) Error("Label not found", temp);
   return true;
 }
 

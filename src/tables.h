@@ -66,6 +66,9 @@ public:
   int zoek(const char *name, uint32_t &value);
   // The same with the name's full hash computed by the caller's scan.
   int zoek(const char *name, uint32_t fullHash, uint32_t &value);
+  // The same for a name of `length` characters in a buffer readable for
+  // 8 bytes past them: names are then compared a word at a time.
+  int zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value);
   int hash(const char *name);
   // The hash before the slot is taken from it, one character at a time.
   static uint32_t HashStep(uint32_t h, char c) {
@@ -90,7 +93,11 @@ private:
   labtabentrycls entries[kSlots];
   static uint32_t fullhash(const char *name);
   int find(const char *name) { return find(name, fullhash(name)); }
-  int find(const char *name, uint32_t h);
+  // length: that of name when it may be compared a word at a time, else
+  // kAnyLength.
+  static const size_t kAnyLength = ~(size_t)0;
+  int find(const char *name, uint32_t h, size_t length = kAnyLength);
+  int found(int slot, uint32_t &value);
 };
 
 class loklabtabentrycls {

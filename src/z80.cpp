@@ -66,9 +66,10 @@ uint32_t PackWord(const char *p, int length) {
 // slot of its own, so a lookup is one probe.
 class KeywordIndex {
 public:
+  // The search starts at `first` (one known to work for the list).
   template <size_t N>
-  explicit KeywordIndex(const Keyword (&list)[N]) {
-    for (multiplier = 2654435761u;; multiplier += 2) {
+  KeywordIndex(const Keyword (&list)[N], uint32_t first) {
+    for (multiplier = first;; multiplier += 2) {
       clear();
       bool separate = true;
       for (const Keyword &k : list) separate = separate && add(k.lower, k.token) && add(k.upper, k.token);
@@ -103,8 +104,8 @@ private:
   int tokens[kSize];
 };
 
-const KeywordIndex kRegisterIndex(kRegisters);
-const KeywordIndex kConditionIndex(kConditions);
+const KeywordIndex kRegisterIndex(kRegisters, 2654437137u);
+const KeywordIndex kConditionIndex(kConditions, 2654435761u);
 
 // A keyword of the index written all lower or all upper case and not
 // followed by a label character; on failure the cursor is left where it was.
