@@ -266,17 +266,55 @@ namespace {
 
 }  // namespace
 
-// The usual case first: a short plain decimal number (a leading 0 may start
-// a "0x" number, which the full reader takes).
+// Value of a hexadecimal digit, 16 for any other byte.
+struct HexDigits {
+  unsigned char value[256];
+  HexDigits() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = 16;
+    for (int d = 0; d < 10; ++d) value['0' + d] = (unsigned char)d;
+    for (int d = 0; d < 6; ++d) value['a' + d] = value['A' + d] = (unsigned char)(10 + d);
+  }
+};
+const HexDigits kHex;
+
+inline bool EndsNumber(char c) { return !(kCharClass[(unsigned char)c] & kClassAlnum); }
+
+// Up to eight hexadecimal digits at p; their count.
+inline int ReadHex(const char *p, uint32_t &v) {
+  v = 0;
+  int n = 0;
+  for (; n < 8 && kHex.value[(unsigned char)p[n]] < 16; ++n) v = v * 16 + kHex.value[(unsigned char)p[n]];
+  return n;
+}
+
+// The usual forms first, where nothing can overflow or be out of base: up
+// to nine decimal digits, up to eight hexadecimal ones with a "$", "#" or
+// "0x" prefix or an "h" suffix. The full reader takes the rest.
 int getConstant(char *&op, uint32_t &val) {
   char *p = op;
   SkipBlanks(p);
-  if (*p >= '1' && *p <= '9') {
-    uint32_t d = (uint32_t)(*p++ - '0');
-    for (int i = 0; i < 8 && IsDigit(*p); ++i) d = d * 10 + (uint32_t)(*p++ - '0');
-    if (!(kCharClass[(unsigned char)*p] & kClassAlnum)) {
-      val = d;
-      op = p;
+  uint32_t v;
+  int n;
+  if (IsDigit(*p) && !(p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
+    v = 0;
+    for (n = 0; n < 9 && IsDigit(p[n]); ++n) v = v * 10 + (uint32_t)(p[n] - '0');
+    if (EndsNumber(p[n])) {
+      val = v;
+      op = p + n;
+      return 1;
+    }
+    n = ReadHex(p, v);
+    if ((p[n] == 'h' || p[n] == 'H') && EndsNumber(p[n + 1])) {
+      val = v;
+      op = p + n + 1;
+      return 1;
+    }
+  } else if (*p == '$' || *p == '#' || *p == '0') {
+    const int prefix = *p == '0' ? 2 : 1;
+    n = ReadHex(p + prefix, v);
+    if (n && EndsNumber(p[prefix + n])) {
+      val = v;
+      op = p + prefix + n;
       return 1;
     }
   }
