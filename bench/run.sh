@@ -4,7 +4,8 @@
 #   bench/run.sh [--lines N] [--labels N] [--reps N] [--seed N] [--profile]
 #
 # Builds Korvan (Release) in build-bench/, generates the sources into
-# build-bench/bench/, times every assembler with /usr/bin/time -v, checks the
+# build-bench/bench/, times every assembler with /usr/bin/time -v (fastest
+# and median of --reps runs, 5 by default), checks the
 # binaries against z80asm (and pasmo where its output is comparable), and
 # reports the targets: -q at most 1/20 of pasmo's time, listing at most 1/10,
 # peak memory at most 16 MiB and flat, time linear in the number of lines.
@@ -15,7 +16,7 @@ set -euo pipefail
 
 LINES=1000000
 LABELS=20000
-REPS=3
+REPS=5
 SEED=1
 PROFILE=0
 while [ $# -gt 0 ]; do
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
         --reps) REPS=$2; shift 2 ;;
         --seed) SEED=$2; shift 2 ;;
         --profile) PROFILE=1; shift ;;
-        -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -127,31 +128,50 @@ if [ "$PROFILE" = 1 ]; then
     exit 0
 fi
 # ---- measuring -------------------------------------------------------------
+RAW=$WORK/runs.tsv
 RESULTS=$WORK/results.tsv
-: > "$RESULTS"
-# measure LABEL SOURCE REPS CMD...: run CMD REPS times, record the median wall
-# time, the largest peak RSS and whether every run succeeded.
-measure() {
-    local label=$1 src=$2 reps=$3; shift 3
-    local log=$WORK/${label// /_}.$src.log
-    local times=() rss=0 ok=1 i t0 t1 r tv=$WORK/time.out
-    # one untimed run first, so that every timed run finds the files cached
-    [ "$reps" -gt 1 ] && { "$@" > /dev/null 2>&1 || true; }
-    for ((i = 0; i < reps; i++)); do
-        t0=$(date +%s%N)
-        if ! /usr/bin/time -v -o "$tv" "$@" > "$log" 2>&1; then ok=0; fi
-        t1=$(date +%s%N)
-        times+=($(( (t1 - t0) / 1000 )))
-        r=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$tv")
-        [ "${r:-0}" -gt "$rss" ] && rss=$r
-    done
+: > "$RAW"
+# run_once LABEL SOURCE CMD...: one timed run; appends label, source, wall
+# time in microseconds, peak RSS in KiB and success to $RAW.
+run_once() {
+    local label=$1 src=$2; shift 2
+    local log=$WORK/${label// /_}.$src.log ok=1 t0 t1 r tv=$WORK/time.out
+    t0=$(date +%s%N)
+    if ! /usr/bin/time -v -o "$tv" "$@" > "$log" 2>&1; then ok=0; fi
+    t1=$(date +%s%N)
     if grep -q '^Errors: [1-9]' "$log"; then ok=0; fi
-    local med
-    med=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" "$med" "$rss" "$ok" >> "$RESULTS"
-    awk -v l="$label" -v s="$src" -v t="$med" -v r="$rss" -v ok="$ok" 'BEGIN {
-        printf "   %-12s %-10s %8.3f s %7.1f MiB %s\n", l, s, t / 1e6, r / 1024,
-            ok == 1 ? "ok" : "FAILED" }'
+    r=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$tv")
+    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" $(( (t1 - t0) / 1000 )) "${r:-0}" "$ok" >> "$RAW"
+}
+# measure LABEL SOURCE REPS CMD...: REPS timed runs after an untimed one (so
+# that every timed run finds the files cached).
+measure() {
+    local label=$1 src=$2 reps=$3 i; shift 3
+    [ "$reps" -gt 1 ] && { "$@" > /dev/null 2>&1 || true; }
+    for ((i = 0; i < reps; i++)); do run_once "$label" "$src" "$@"; done
+    show "$label" "$src"
+}
+# summary [LABEL SOURCE]: per assembler and source (or for the one given):
+# fastest and median wall time, largest RSS, success.
+summary() {
+    python3 - "$RAW" "$@" <<'PY'
+import sys
+rows = {}
+for ln in open(sys.argv[1]):
+    label, src, us, rss, ok = ln.rstrip("\n").split("\t")
+    r = rows.setdefault((label, src), [[], 0, True])
+    r[0].append(int(us)); r[1] = max(r[1], int(rss)); r[2] = r[2] and ok == "1"
+for (label, src), (ts, rss, ok) in rows.items():
+    if len(sys.argv) > 2 and (label, src) != (sys.argv[2], sys.argv[3]):
+        continue
+    ts.sort()
+    print("\t".join([label, src, str(ts[0]), str(ts[(len(ts) - 1) // 2]), str(rss), "1" if ok else "0"]))
+PY
+}
+# show LABEL SOURCE: the fastest and the median run so far.
+show() {
+    summary "$1" "$2" | awk -F'\t' '{ printf "   %-12s %-10s %8.3f s (median %.3f s) %7.1f MiB %s\n",
+        $1, $2, $3 / 1e6, $4 / 1e6, $5 / 1024, $6 == 1 ? "ok" : "FAILED" }'
 }
 korvan_q() { measure "korvan -q" "$1" "$REPS" "$KORVAN" -q "$WORK/$1.asm" "$WORK/$1.korvan.bin"; }
 korvan_l() {
@@ -160,18 +180,35 @@ korvan_l() {
 }
 
 LOAD0=$(cut -d' ' -f1-3 /proc/loadavg); export LOAD0
-say "assembling (median of $REPS runs; z80asm once on the large sources)"
-for s in c_big c_small c_small_l f_big f_small f_small_l c_page; do
+say "assembling (fastest and median of $REPS runs; z80asm once on the large sources)"
+# The speed targets compare Korvan with pasmo on the large source: the three
+# take turns, round after round, so that a change in the machine's load
+# falls on all of them alike.
+KQ=("$KORVAN" -q "$WORK/c_big.asm" "$WORK/c_big.korvan.bin")
+KL=("$KORVAN" "$WORK/c_big.asm" "$WORK/c_big.korvan.bin" "$WORK/c_big.lst")
+PA=(pasmo "$WORK/c_big.asm" "$WORK/c_big.pasmo.bin")
+"${KQ[@]}" > /dev/null 2>&1 || true  # untimed: the files are then cached
+"${KL[@]}" > /dev/null 2>&1 || true
+"${PA[@]}" > /dev/null 2>&1 || true
+for ((i = 0; i < REPS; i++)); do
+    run_once "korvan -q" c_big "${KQ[@]}"
+    run_once "korvan list" c_big "${KL[@]}"
+    run_once "pasmo" c_big "${PA[@]}"
+done
+show "korvan -q" c_big
+show "korvan list" c_big
+show "pasmo" c_big
+for s in c_small c_small_l f_big f_small f_small_l c_page; do
     korvan_q "$s"
     korvan_l "$s"
 done
-measure "pasmo" c_big "$REPS" pasmo "$WORK/c_big.asm" "$WORK/c_big.pasmo.bin"
 measure "pasmo" c_small "$REPS" pasmo "$WORK/c_small.asm" "$WORK/c_small.pasmo.bin"
 measure "pasmo" c_page "$REPS" pasmo "$WORK/c_page.asm" "$WORK/c_page.pasmo.bin"
 measure "z80asm" c_big 1 z80asm -o "$WORK/c_big.z80asm.bin" "$WORK/c_big.asm"
 measure "z80asm" c_small "$REPS" z80asm -o "$WORK/c_small.z80asm.bin" "$WORK/c_small.asm"
 measure "z80asm" c_page "$REPS" z80asm -o "$WORK/c_page.z80asm.bin" "$WORK/c_page.asm"
 measure "z80asm" f_twin "$REPS" z80asm -o "$WORK/f_small.z80asm.bin" "$WORK/f_small_twin.asm"
+summary > "$RESULTS"
 
 # ---- binaries --------------------------------------------------------------
 CHECKS=$WORK/checks.tsv
@@ -236,8 +273,9 @@ for n in ["c_big", "f_big", "c_small", "f_small", "c_small_l", "f_small_l", "c_p
 info["f_twin"] = info["f_small"]
 rows = []
 for ln in open(results):
-    label, src, us, rss, ok = ln.rstrip("\n").split("\t")
-    rows.append(dict(label=label, src=src, t=int(us) / 1e6, rss=int(rss) / 1024, ok=ok == "1"))
+    label, src, us, med, rss, ok = ln.rstrip("\n").split("\t")
+    rows.append(dict(label=label, src=src, t=int(us) / 1e6, med=int(med) / 1e6, rss=int(rss) / 1024,
+                     ok=ok == "1"))
 R = {(r["label"], r["src"]): r for r in rows}
 def t(label, src): return R[(label, src)]["t"]
 def rss(label, src): return R[(label, src)]["rss"]
@@ -257,8 +295,8 @@ out.append("Korvan at %s%s" % (head, " (src modified)" if dirty else ""))
 out.append("Machine: %s, %s CPUs; %s; load average before the runs: %s" % (
     cpu or platform.processor(), jobs, platform.platform(), os.environ.get("LOAD0", "?")))
 out.append("")
-out.append("| Assembler | Source | Lines | Labels | Wall s | Lines/s | Max RSS MiB | Time vs korvan -q | RSS vs korvan -q | OK |")
-out.append("|---|---|---:|---:|---:|---:|---:|---:|---:|---|")
+out.append("| Assembler | Source | Lines | Labels | Wall s (fastest) | Wall s (median) | Lines/s | Max RSS MiB | Time vs korvan -q | RSS vs korvan -q | OK |")
+out.append("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|")
 order = ["c_big", "f_big", "c_small", "f_small", "c_small_l", "f_small_l", "c_page", "f_twin"]
 for src in order:
     base = R.get(("korvan -q", "f_small" if src == "f_twin" else src))
@@ -267,12 +305,14 @@ for src in order:
         lines = i["lines"] if src != "f_twin" else i["lines"]
         tr = r["t"] / base["t"] if base and base["t"] > 0 else 0
         mr = r["rss"] / base["rss"] if base and base["rss"] > 0 else 0
-        out.append("| %s | %s | %d | %d | %.3f | %s | %.1f | %.2f | %.2f | %s |" % (
-            r["label"], desc[src], lines, i["labels"], r["t"],
+        out.append("| %s | %s | %d | %d | %.3f | %.3f | %s | %.1f | %.2f | %.2f | %s |" % (
+            r["label"], desc[src], lines, i["labels"], r["t"], r["med"],
             format(int(lines / r["t"]) if r["t"] > 0 else 0, ","), r["rss"], tr, mr,
             "yes" if r["ok"] else "NO"))
 out.append("")
-out.append("Lines are source lines read from the files (macro and REPT expansions not counted).")
+out.append("Lines are source lines read from the files (macro and REPT expansions not counted). "
+           "Times and ratios use the fastest run; on the large common source Korvan (-q and "
+           "with the listing) and pasmo took turns, round after round.")
 out.append("")
 
 res = []
