@@ -208,10 +208,19 @@ inline bool SameName(const char *a, const char *b) {
 }
 
 // A label's own copy of its name, padded with NULs to whole eight-byte
-// words.
+// words. The copies are cut from large blocks, one after the other: labels
+// defined together lie together, without a heap header each.
 char *PaddedName(const char *name) {
-  const size_t n = strlen(name);
-  char *copy = new char[(n / 8 + 1) * 8]();
+  static char *block = nullptr;
+  static size_t left = 0;
+  const size_t n = strlen(name), size = (n / 8 + 1) * 8;
+  if (size > left) {
+    left = size > 65536 ? size : 65536;
+    block = new char[left]();
+  }
+  char *copy = block;
+  block += size;
+  left -= size;
   memcpy(copy, name, n);
   return copy;
 }
