@@ -78,7 +78,8 @@ const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0
 #endif
 
 // Cuts the next line when it ends within 64 bytes of the read position,
-// 16 bytes at a time; false when the general loop must do it.
+// 16 bytes at a time, and drops a CR before its LF; false when the general
+// loop must do it.
 bool CutShortLine(size_t &n) {
 #ifdef __SSE2__
   if (source->len - source->pos < 64) return false;
@@ -101,6 +102,12 @@ bool CutShortLine(size_t &n) {
     if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
     n = off + (size_t)keep;
     source->pos += n;
+    // A CR before the LF is dropped; the test reads the source, not the
+    // line just stored.
+    if (n >= 2 && from[n - 2] == '\r') {
+      line[n - 2] = '\n';
+      line[n - 1] = 0;
+    }
     return true;
   }
 #else
@@ -130,10 +137,12 @@ bool CutShortLine(size_t &n) {
 
 bool ReadSourceLine() {
   size_t n;
-  if (!CutShortLine(n)) {
-    n = CutLine();
-    line[n] = 0;
+  if (CutShortLine(n)) {
+    ++CurrentLocalLine;
+    return true;
   }
+  n = CutLine();
+  line[n] = 0;
   if (!n) return false;
   ++CurrentLocalLine;
   if (n == kLineLimit) Error("Line too long", nullptr, 3);
