@@ -71,10 +71,8 @@ int SkipGlobalMark(char *&p) {
 
 size_t instrlength(char *&p) {
   SkipBlanks(p);
-  if (!IsLetter(*p) && *p != '.') return 0;
-  const char *q = p + 1;
-  while (kCharClass[(unsigned char)*q] & kClassAlnum) ++q;
-  return (size_t)(q - p);
+  uint32_t hash;
+  return instrlength(p, hash);
 }
 
 size_t instrlength(char *&p, uint32_t &hash) {
