@@ -124,7 +124,7 @@ void WordDirective(const WordKind &kind) {
   SkipBlanks();
   while (*lp) {
     uint32_t val;
-    if (!ParseExpression(lp, val)) {
+    if (!ParseEmittedValue(lp, val)) {
       Error("Syntax error", lp, 4);
       return;
     }

@@ -51,7 +51,7 @@ long BytesLeft(FILE *f) {
 // when unknown), so that an output file included as source (the listing,
 // the image) cannot grow while it is read.
 struct SourceBuffer {
-  char data[(1 << 16) + 16];  // 16 more for block-wise scans
+  char data[(1 << 16) + 16];  // 16 more for block-wise scans; not cleared (only read bytes are looked at)
   size_t pos = 0, len = 0;
   long left = -1;
 };
@@ -218,7 +218,7 @@ void OpenFile(const char *nfilename) {
   input = fopen(path, "r");
   if (!input) ErrorOpeningFile(shown);
   SourceBuffer *savedSource = source;
-  source = new SourceBuffer();
+  source = new SourceBuffer;
   source->left = BytesLeft(input);
   char *savedSearch = huidigzoekpad;
   *lastComponent = 0;

@@ -282,6 +282,22 @@ int ParseExpression(char *&p, uint32_t &nval) {
   return 0;
 }
 
+// Pass 1 only counts bytes: a value that only fills them is not needed
+// there, so an operand of one plain label is passed over without its lookup
+// (it reads as 0, as a forward reference does). Anything else is evaluated.
+int ParseEmittedValue(char *&p, uint32_t &nval) {
+  if (pass == 1) {
+    char *q = p;
+    SkipBlanks(q);
+    if (!MayBePrefixWord(*q) && SkipPlainLabel(q) && !MayBeOperator(q)) {
+      p = q;
+      nval = 0;
+      return 1;
+    }
+  }
+  return ParseExpression(p, nval);
+}
+
 // ------------------------------------------------------- define substitution
 
 namespace {

@@ -540,7 +540,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       if (dc == 1) e[t - 1] |= 128;
     } else {
       uint32_t val;
-      if (!ParseExpression(p, val)) {
+      if (!ParseEmittedValue(p, val)) {
         Error("Syntax error", p, 5);
         break;
       }

@@ -485,10 +485,16 @@ size_t CopyLabelName(const char *p, char *name) {
 // The usual reference: a plain name outside modules and macro expansions,
 // read straight into temp with its hash. False (p unmoved) for any other,
 // and for a name too long, which the full reader reports.
-bool PlainLabelValue(char *&p, uint32_t &value) {
-  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
+// Length of the plain reference at p, copied into temp; 0 for any other.
+size_t PlainLabelName(const char *p) {
+  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return 0;
   const size_t n = CopyLabelName(p, temp);
-  if (n > kMaxLabelLength) return false;
+  return n > kMaxLabelLength ? 0 : n;
+}
+
+bool PlainLabelValue(char *&p, uint32_t &value) {
+  const size_t n = PlainLabelName(p);
+  if (!n) return false;
   temp[n] = 0;
   // Label characters are below 128: the top bits of the hash stay clear for
   // six of them, so the first six need no folding.
@@ -503,6 +509,12 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
 }
 
 }  // namespace
+
+bool SkipPlainLabel(char *&p) {
+  const size_t n = PlainLabelName(p);
+  p += n;
+  return n != 0;
+}
 
 int getLabelValue(char *&p, uint32_t &value) {
   if (PlainLabelValue(p, value)) return 1;

@@ -49,13 +49,14 @@ private:
   int store(const char *name, pFun handler);
 };
 
+// Filled in whole by CLabelTable::insert; no other entry is read. No
+// constructor: the table's 32768 entries then cost nothing at startup.
 class labtabentrycls {
 public:
   char *name;
   bool redefinable;
   uint32_t value;
   int32_t uses;
-  labtabentrycls() : name(nullptr), redefinable(false), value(0), uses(0) {}
 };
 
 class CLabelTable {
@@ -255,6 +256,9 @@ extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);
 int getLabelValue(char *&p, uint32_t &value);
+// Passes over a plain label reference (no module, no macro, not too long)
+// without looking it up; false, p unmoved, for any other text.
+bool SkipPlainLabel(char *&p);
 int getLocaleLabelValue(char *&p, uint32_t &value);
 
 // Heap copy that ends the run with "No enough memory!" on failure.

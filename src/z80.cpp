@@ -162,9 +162,11 @@ int column16(int r, int self) {
 // ---------------------------------------------------------------------------
 // Value readers
 
-uint32_t readchecked(char *&p, int (*check)(uint32_t), uint32_t mask) {
+// `emitted`: the value only fills bytes (see ParseEmittedValue); false where
+// it decides the form, and so the length.
+uint32_t readchecked(char *&p, int (*check)(uint32_t), uint32_t mask, bool emitted = true) {
   uint32_t value;
-  if (!ParseExpression(p, value)) {
+  if (!(emitted ? ParseEmittedValue(p, value) : ParseExpression(p, value))) {
     Error("Operand expected", nullptr, 2);
     return 0;
   }
@@ -174,6 +176,9 @@ uint32_t readchecked(char *&p, int (*check)(uint32_t), uint32_t mask) {
 
 int z80getbyte(char *&p) { return (int)readchecked(p, check8, 0xFF); }
 int z80getword(char *&p) { return (int)readchecked(p, check16, 0xFFFF); }
+// z80getbyte for a value that selects the form: an IM mode, an RST target,
+// a bit number, the 0 of OUT (C),0.
+int z80getselector(char *&p) { return (int)readchecked(p, check8, 0xFF, false); }
 
 int z80getidxoffset(char *&p) {
   char *peek = p;
@@ -184,7 +189,7 @@ int z80getidxoffset(char *&p) {
 
 bool z80getadres(char *&p, uint32_t &value) {
   if (getLocaleLabelValue(p, value)) return true;
-  if (ParseExpression(p, value)) return true;
+  if (ParseEmittedValue(p, value)) return true;
   Error("Operand expected", nullptr, 4);
   return false;
 }
@@ -373,7 +378,7 @@ void OpCode_SCF() { emitcode(0x37); }
 
 void OpCode_IM() {
   static const int kModes[] = {0x46, 0x56, 0x5E};
-  int mode = z80getbyte(lp);
+  int mode = z80getselector(lp);
   if (mode > 2) return illegal();
   emitcode(0xED, kModes[mode]);
 }
@@ -934,7 +939,7 @@ void OpCode_RET() {
 }
 
 void OpCode_RST() {
-  int value = z80getbyte(lp);
+  int value = z80getselector(lp);
   if (value & ~0x38) {
     Error("Illegal operand", line, 2);
     *lp = 0;
@@ -1040,7 +1045,7 @@ void OpCode_OUT() {
   if (!closebracket(partner) || !comma(lp)) return illegal();
   int s = getz80reg(lp);
   if (isreg8(s)) return emitcode(0xED, 0x41 + 8 * s);
-  if (z80getbyte(lp) != 0) return illegal();
+  if (z80getselector(lp) != 0) return illegal();
   emitcode(0xED, 0x71);
 }
 
@@ -1098,7 +1103,7 @@ void cbgroup(int base, int pairs, bool copy, bool valid) {
 }
 
 void bitop(int base, bool copy) {
-  int bit = z80getbyte(lp);
+  int bit = z80getselector(lp);
   bool valid = comma(lp) && bit <= 7;
   cbgroup(base + 8 * (bit & 7), PAIR_NONE, copy, valid);
 }
