@@ -149,13 +149,31 @@ inline bool MayBePrefixWord(char c) {
   }
 }
 
-// ParseExpUnair, with the usual operands (a number, a name that cannot be
-// a prefix operator) read at once.
+// Prefix operator at p (blanks skipped): its code, consumed; 0 when none.
+int ReadPrefixOperator(char *&p) {
+  switch (*p) {
+    case '!':
+    case '~':
+    case '+':
+    case '-': return *p++;
+    // The word operators start with letters of their own, so one word is tried.
+    case 'n': case 'N': return cmphstr(p, "not") ? '!' : 0;
+    case 'l': case 'L': return cmphstr(p, "low") ? 'l' : 0;
+    case 'h': case 'H': return cmphstr(p, "high") ? 'h' : 0;
+    default: return 0;
+  }
+}
+
+// Whether a word operator (not, low, high) stands at p.
+inline bool AtPrefixWord(char *p) { return MayBePrefixWord(*p) && ReadPrefixOperator(p); }
+
+// ParseExpUnair, with the usual operands (a number, a name that is no
+// prefix operator) read at once.
 int ReadOperand(char *&p, uint32_t &nval) {
   SkipBlanks(p);
   const char c = *p;
   if (c >= '0' && c <= '9') return getConstant(p, nval);
-  if ((IsLetter(c) && !MayBePrefixWord(c)) || c == '_') return getLabelValue(p, nval);
+  if ((IsLetter(c) || c == '_') && !AtPrefixWord(p)) return getLabelValue(p, nval);
   return ParseExpUnair(p, nval);
 }
 
@@ -202,21 +220,6 @@ int ParseExpMul(char *&p, uint32_t &nval) { return ParseLevel(p, nval, kMul); }
 const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, ParseExpBitOr, ParseExpBitXor,
                                  ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
                                  ParseExpAdd,    ParseExpMul,   ParseExpUnair};
-
-// Prefix operator at p (blanks skipped): its code, consumed; 0 when none.
-int ReadPrefixOperator(char *&p) {
-  switch (*p) {
-    case '!':
-    case '~':
-    case '+':
-    case '-': return *p++;
-    // The word operators start with letters of their own, so one word is tried.
-    case 'n': case 'N': return cmphstr(p, "not") ? '!' : 0;
-    case 'l': case 'L': return cmphstr(p, "low") ? 'l' : 0;
-    case 'h': case 'H': return cmphstr(p, "high") ? 'h' : 0;
-    default: return 0;
-  }
-}
 
 int ParseExpUnair(char *&p, uint32_t &nval) {
   SkipBlanks(p);
@@ -289,7 +292,7 @@ int ParseEmittedValue(char *&p, uint32_t &nval) {
   if (pass == 1) {
     char *q = p;
     SkipBlanks(q);
-    if (!MayBePrefixWord(*q) && SkipPlainLabel(q) && !MayBeOperator(q)) {
+    if (!AtPrefixWord(q) && SkipPlainLabel(q) && !MayBeOperator(q)) {
       p = q;
       nval = 0;
       return 1;

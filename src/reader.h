@@ -13,7 +13,8 @@ enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, 
 extern const unsigned char kCharClass[256];
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
-inline bool isblankchar(char c) { return kCharClass[(unsigned char)c] & kClassBlank; }
+// Printable ASCII is never blank: one compare decides the usual case.
+inline bool isblankchar(char c) { return (signed char)c <= ' ' && (kCharClass[(unsigned char)c] & kClassBlank); }
 
 extern char *lp;  // the statement cursor (parser)
 

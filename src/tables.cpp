@@ -516,8 +516,11 @@ bool SkipPlainLabel(char *&p) {
   return n != 0;
 }
 
-int getLabelValue(char *&p, uint32_t &value) {
-  if (PlainLabelValue(p, value)) return 1;
+namespace {
+
+// getLabelValue for every reference but the plain one: macro-local, local,
+// absolute and module names.
+[[gnu::noinline]] int NamedLabelValue(char *&p, uint32_t &value) {
   const int savedNotFound = IsLabelNotFound;
   char name[kMaxLabelLength + 1];
   uint32_t hash;
@@ -568,6 +571,13 @@ int getLabelValue(char *&p, uint32_t &value) {
   value = 0;
   if (pass == 2) Error("Label not found", temp);
   return 1;
+}
+
+}  // namespace
+
+int getLabelValue(char *&p, uint32_t &value) {
+  if (PlainLabelValue(p, value)) return 1;
+  return NamedLabelValue(p, value);
 }
 
 // --------------------------------------------------------- temporary labels
