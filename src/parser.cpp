@@ -285,20 +285,16 @@ int ParseExpression(char *&p, uint32_t &nval) {
   return 0;
 }
 
-// Pass 1 only counts bytes: a value that only fills them is not needed
-// there, so an operand of one plain label is passed over without its lookup
-// (it reads as 0, as a forward reference does). Anything else is evaluated.
+// Pass 1 only counts bytes, so a value that only fills them is not needed
+// there: its plain labels are read without their lookups (each reads as 0,
+// as a forward reference does). Its errors are reported in pass 2 only, so
+// the other values change nothing either.
 int ParseEmittedValue(char *&p, uint32_t &nval) {
-  if (pass == 1) {
-    char *q = p;
-    SkipBlanks(q);
-    if (!AtPrefixWord(q) && SkipPlainLabel(q) && !MayBeOperator(q)) {
-      p = q;
-      nval = 0;
-      return 1;
-    }
-  }
-  return ParseExpression(p, nval);
+  if (pass != 1) return ParseExpression(p, nval);
+  SkipLabelLookups = true;
+  const int ok = ParseExpression(p, nval);
+  SkipLabelLookups = false;
+  return ok;
 }
 
 // ------------------------------------------------------- define substitution

@@ -32,6 +32,7 @@ char *ModuleName = nullptr;
 char *vorlabp = nullptr;
 char *macrolabp = nullptr;
 int IsLabelNotFound = 0;
+bool SkipLabelLookups = false;
 int macronummer = 0;
 char temp[1024];
 char *prevlab = nullptr;
@@ -484,18 +485,18 @@ size_t CopyLabelName(const char *p, char *name) {
 
 // The usual reference: a plain name outside modules and macro expansions,
 // read straight into temp with its hash. False (p unmoved) for any other,
-// and for a name too long, which the full reader reports.
-// Length of the plain reference at p, copied into temp; 0 for any other.
-size_t PlainLabelName(const char *p) {
-  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return 0;
-  const size_t n = CopyLabelName(p, temp);
-  return n > kMaxLabelLength ? 0 : n;
-}
-
+// and for a name too long, which the full reader reports. While
+// SkipLabelLookups is set the name is read but not looked up: it reads as 0.
 bool PlainLabelValue(char *&p, uint32_t &value) {
-  const size_t n = PlainLabelName(p);
-  if (!n) return false;
+  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
+  const size_t n = CopyLabelName(p, temp);
+  if (n > kMaxLabelLength) return false;
   temp[n] = 0;
+  if (SkipLabelLookups) {
+    p += n;
+    value = 0;
+    return true;
+  }
   // Label characters are below 128: the top bits of the hash stay clear for
   // six of them, so the first six need no folding.
   uint32_t h = 0;
@@ -509,12 +510,6 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
 }
 
 }  // namespace
-
-bool SkipPlainLabel(char *&p) {
-  const size_t n = PlainLabelName(p);
-  p += n;
-  return n != 0;
-}
 
 namespace {
 

@@ -250,15 +250,15 @@ extern char *ModuleName;   // current module, or null
 extern char *vorlabp;      // current global label
 extern char *macrolabp;    // macro-local prefix of the innermost expansion, or null
 extern int IsLabelNotFound;
+// Set while pass 1 reads a value that only fills bytes: plain label
+// references are then read without a lookup (and give 0).
+extern bool SkipLabelLookups;
 extern int macronummer;    // number of the next macro expansion
 extern char temp[1024];    // scratch for names
 extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);
 int getLabelValue(char *&p, uint32_t &value);
-// Passes over a plain label reference (no module, no macro, not too long)
-// without looking it up; false, p unmoved, for any other text.
-bool SkipPlainLabel(char *&p);
 int getLocaleLabelValue(char *&p, uint32_t &value);
 
 // Heap copy that ends the run with "No enough memory!" on failure.
