@@ -4,8 +4,9 @@
 #   bench/run.sh [--lines N] [--labels N] [--reps N] [--seed N] [--profile]
 #
 # Builds Korvan (Release) in build-bench/, generates the sources into
-# build-bench/bench/, times every assembler with /usr/bin/time -v (fastest
-# and median of --reps runs, 5 by default), checks the
+# build-bench/bench/, times every assembler (fastest and median of --reps
+# runs, 5 by default, timed by bench/timed.py; peak memory from one more run
+# under /usr/bin/time -v), checks the
 # binaries against z80asm (and pasmo where its output is comparable), and
 # reports the targets: -q at most 1/20 of pasmo's time, listing at most 1/10,
 # peak memory at most 16 MiB and flat, time linear in the number of lines.
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
         --reps) REPS=$2; shift 2 ;;
         --seed) SEED=$2; shift 2 ;;
         --profile) PROFILE=1; shift ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -35,6 +36,7 @@ REPO=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$REPO/build-bench
 WORK=$BUILD/bench
 GEN=$REPO/bench/gen.py
+TIMED=$REPO/bench/timed.py
 KORVAN=$BUILD/korvan
 JOBS=$(nproc 2>/dev/null || echo 2)
 SMALL_LINES=$((LINES / 10))
@@ -131,24 +133,42 @@ fi
 RAW=$WORK/runs.tsv
 RESULTS=$WORK/results.tsv
 : > "$RAW"
-# run_once LABEL SOURCE CMD...: one timed run; appends label, source, wall
-# time in microseconds, peak RSS in KiB and success to $RAW.
+# Each row of $RAW: label, source, wall time in microseconds (-1 for a
+# memory run), peak RSS in KiB (0 for a timed run), success.
+# run_once LABEL SOURCE CMD...: one timed run (bench/timed.py: the clock runs
+# around the process itself, no wrapper).
 run_once() {
     local label=$1 src=$2; shift 2
-    local log=$WORK/${label// /_}.$src.log ok=1 t0 t1 r tv=$WORK/time.out
-    t0=$(date +%s%N)
-    if ! /usr/bin/time -v -o "$tv" "$@" > "$log" 2>&1; then ok=0; fi
-    t1=$(date +%s%N)
+    local log=$WORK/${label// /_}.$src.log ok=1 us status
+    IFS=$'\t' read -r us status < <(python3 "$TIMED" "$log" "$@")
+    [ "$status" = 0 ] || ok=0
+    if grep -q '^Errors: [1-9]' "$log"; then ok=0; fi
+    printf '%s\t%s\t%s\t0\t%s\n' "$label" "$src" "$us" "$ok" >> "$RAW"
+}
+# memory_run LABEL SOURCE TIMED CMD...: one run under /usr/bin/time -v for
+# the peak RSS. Its wall time (which then holds the start of the timing tool)
+# counts only when TIMED is 1; otherwise the run serves to bring the files
+# into the cache.
+memory_run() {
+    local label=$1 src=$2 timed=$3; shift 3
+    local log=$WORK/${label// /_}.$src.mem.log ok=1 r us status tv=$WORK/time.out
+    IFS=$'\t' read -r us status < <(python3 "$TIMED" "$log" /usr/bin/time -v -o "$tv" "$@")
+    [ "$status" = 0 ] || ok=0
     if grep -q '^Errors: [1-9]' "$log"; then ok=0; fi
     r=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$tv")
-    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" $(( (t1 - t0) / 1000 )) "${r:-0}" "$ok" >> "$RAW"
+    [ "$timed" = 1 ] || us=-1
+    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" "$us" "${r:-0}" "$ok" >> "$RAW"
 }
-# measure LABEL SOURCE REPS CMD...: REPS timed runs after an untimed one (so
-# that every timed run finds the files cached).
+# measure LABEL SOURCE REPS CMD...: a memory run, then REPS timed runs; with
+# REPS 1 the memory run is the timed one.
 measure() {
     local label=$1 src=$2 reps=$3 i; shift 3
-    [ "$reps" -gt 1 ] && { "$@" > /dev/null 2>&1 || true; }
-    for ((i = 0; i < reps; i++)); do run_once "$label" "$src" "$@"; done
+    if [ "$reps" -le 1 ]; then
+        memory_run "$label" "$src" 1 "$@"
+    else
+        memory_run "$label" "$src" 0 "$@"
+        for ((i = 0; i < reps; i++)); do run_once "$label" "$src" "$@"; done
+    fi
     show "$label" "$src"
 }
 # summary [LABEL SOURCE]: per assembler and source (or for the one given):
@@ -160,7 +180,9 @@ rows = {}
 for ln in open(sys.argv[1]):
     label, src, us, rss, ok = ln.rstrip("\n").split("\t")
     r = rows.setdefault((label, src), [[], 0, True])
-    r[0].append(int(us)); r[1] = max(r[1], int(rss)); r[2] = r[2] and ok == "1"
+    if int(us) >= 0:
+        r[0].append(int(us))
+    r[1] = max(r[1], int(rss)); r[2] = r[2] and ok == "1"
 for (label, src), (ts, rss, ok) in rows.items():
     if len(sys.argv) > 2 and (label, src) != (sys.argv[2], sys.argv[3]):
         continue
@@ -187,9 +209,9 @@ say "assembling (fastest and median of $REPS runs; z80asm once on the large sour
 KQ=("$KORVAN" -q "$WORK/c_big.asm" "$WORK/c_big.korvan.bin")
 KL=("$KORVAN" "$WORK/c_big.asm" "$WORK/c_big.korvan.bin" "$WORK/c_big.lst")
 PA=(pasmo "$WORK/c_big.asm" "$WORK/c_big.pasmo.bin")
-"${KQ[@]}" > /dev/null 2>&1 || true  # untimed: the files are then cached
-"${KL[@]}" > /dev/null 2>&1 || true
-"${PA[@]}" > /dev/null 2>&1 || true
+memory_run "korvan -q" c_big 0 "${KQ[@]}"
+memory_run "korvan list" c_big 0 "${KL[@]}"
+memory_run "pasmo" c_big 0 "${PA[@]}"
 for ((i = 0; i < REPS; i++)); do
     run_once "korvan -q" c_big "${KQ[@]}"
     run_once "korvan list" c_big "${KL[@]}"
