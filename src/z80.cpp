@@ -333,7 +333,7 @@ void pairmove(Code &c, const Mem &m, const Pair &pair, bool load, bool stepped) 
 // (a memory address), 0 for an immediate, -1 when there is no expression.
 int addressrule(uint32_t &value) {
   char *close = getparen(lp);
-  if (!ParseExpression(lp, value)) return -1;
+  if (!ParseEmittedValue(lp, value)) return -1;  // the form follows from the brackets, not the value
   char *end = lp;
   SkipBlanks(end);
   return close && end == close ? 1 : 0;
