@@ -474,11 +474,20 @@ void EmitByteList(const int *list, int count) {
   }
   CurAddress += (uint32_t)count;
   if (pass != 2) return;  // pass 1 only counts
-  if (desttel + (uint32_t)count >= sizeof(destbuf) || nEB + count > (int)(sizeof(EB) / sizeof(EB[0]))) {
+  if (desttel + (uint32_t)count >= sizeof(destbuf) ||
+      (listfile && nEB + count > (int)(sizeof(EB) / sizeof(EB[0])))) {
     EmitEach(list, count);
     return;
   }
-  for (int i = 0; i < count; ++i) destbuf[desttel + (uint32_t)i] = (unsigned char)list[i];
+  unsigned char *to = destbuf + desttel;
+  switch (count) {  // instructions take one to four bytes
+    case 4: to[3] = (unsigned char)list[3]; [[fallthrough]];
+    case 3: to[2] = (unsigned char)list[2]; [[fallthrough]];
+    case 2: to[1] = (unsigned char)list[1]; [[fallthrough]];
+    case 1: to[0] = (unsigned char)list[0]; break;
+    default:
+      for (int i = 0; i < count; ++i) to[i] = (unsigned char)list[i];
+  }
   desttel += (uint32_t)count;
   if (!listfile) return;  // the byte list serves the listing only
   for (int i = 0; i < count; ++i) EB[nEB + i] = list[i];
