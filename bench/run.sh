@@ -135,29 +135,32 @@ RESULTS=$WORK/results.tsv
 : > "$RAW"
 # Each row of $RAW: label, source, wall time in microseconds (-1 for a
 # memory run), peak RSS in KiB (0 for a timed run), success.
-# run_once LABEL SOURCE CMD...: one timed run (bench/timed.py: the clock runs
-# around the process itself, no wrapper).
+# timed LOG CMD...: one run of CMD (output to LOG) through bench/timed.py,
+# whose clock runs around the process itself, no wrapper. Sets US (wall time
+# in microseconds) and OK (1 when it exited 0 and reported no errors).
+timed() {
+    local log=$1 status; shift
+    IFS=$'\t' read -r US status < <(python3 "$TIMED" "$log" "$@")
+    OK=1
+    [ "$status" = 0 ] || OK=0
+    if grep -q '^Errors: [1-9]' "$log"; then OK=0; fi
+}
+# run_once LABEL SOURCE CMD...: one timed run.
 run_once() {
     local label=$1 src=$2; shift 2
-    local log=$WORK/${label// /_}.$src.log ok=1 us status
-    IFS=$'\t' read -r us status < <(python3 "$TIMED" "$log" "$@")
-    [ "$status" = 0 ] || ok=0
-    if grep -q '^Errors: [1-9]' "$log"; then ok=0; fi
-    printf '%s\t%s\t%s\t0\t%s\n' "$label" "$src" "$us" "$ok" >> "$RAW"
+    timed "$WORK/${label// /_}.$src.log" "$@"
+    printf '%s\t%s\t%s\t0\t%s\n' "$label" "$src" "$US" "$OK" >> "$RAW"
 }
 # memory_run LABEL SOURCE TIMED CMD...: one run under /usr/bin/time -v for
 # the peak RSS. Its wall time (which then holds the start of the timing tool)
 # counts only when TIMED is 1; otherwise the run serves to bring the files
 # into the cache.
 memory_run() {
-    local label=$1 src=$2 timed=$3; shift 3
-    local log=$WORK/${label// /_}.$src.mem.log ok=1 r us status tv=$WORK/time.out
-    IFS=$'\t' read -r us status < <(python3 "$TIMED" "$log" /usr/bin/time -v -o "$tv" "$@")
-    [ "$status" = 0 ] || ok=0
-    if grep -q '^Errors: [1-9]' "$log"; then ok=0; fi
+    local label=$1 src=$2 counts=$3 r tv=$WORK/time.out; shift 3
+    timed "$WORK/${label// /_}.$src.mem.log" /usr/bin/time -v -o "$tv" "$@"
     r=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$tv")
-    [ "$timed" = 1 ] || us=-1
-    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" "$us" "${r:-0}" "$ok" >> "$RAW"
+    [ "$counts" = 1 ] || US=-1
+    printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$src" "$US" "${r:-0}" "$OK" >> "$RAW"
 }
 # measure LABEL SOURCE REPS CMD...: a memory run, then REPS timed runs; with
 # REPS 1 the memory run is the timed one.

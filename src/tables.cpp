@@ -100,11 +100,18 @@ CFunctionTable::CFunctionTable() : NextLocation(1) {
   memset(funtab, 0, sizeof(funtab));
 }
 
-int CFunctionTable::hash(const char *word) {
+namespace {
+
+// The keyword hash of `length` characters, before the slot is taken from it.
+uint32_t KeywordHash(const char *text, size_t length) {
   uint32_t h = 0;
-  for (const char *c = word; *c; ++c) h = h * 8 + (uint32_t)(int)(signed char)*c;
-  return (int)(h & 4095);
+  for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
+  return h;
 }
+
+}  // namespace
+
+int CFunctionTable::hash(const char *word) { return (int)(KeywordHash(word, strlen(word)) & (kSlots - 1)); }
 
 // Slot of `name`, or of the empty slot where it would go; true when found.
 int CFunctionTable::probe(const char *name, int &slot) {
@@ -151,11 +158,7 @@ int CFunctionTable::insertd(const char *name, pFun handler) {
 
 int CFunctionTable::zoek(const char *word) { return zoek(word, strlen(word)); }
 
-int CFunctionTable::zoek(const char *text, size_t length) {
-  uint32_t h = 0;
-  for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
-  return zoek(text, length, h);
-}
+int CFunctionTable::zoek(const char *text, size_t length) { return zoek(text, length, KeywordHash(text, length)); }
 
 namespace {
 
@@ -456,7 +459,8 @@ inline unsigned LabelBytes(__m128i block) {
   const __m128i digit =
       _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), _mm_add_epi8(block, _mm_set1_epi8((char)(128 - '0'))));
   __m128i marks = _mm_or_si128(letter, digit);
-  for (const char c : {'_', '.', '?', '!', '#', '@'}) marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+  for (const char c : {'_', '.', '?', '!', '#', '@'})
+    marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
   return (unsigned)_mm_movemask_epi8(marks);
 }
 #endif

@@ -5,6 +5,15 @@
 
 namespace {
 
+// One line through the scan as the line parser hands it over: the scan
+// counter and the count of comments opened on the line start at 0.
+std::string Scan(const char *text) {
+  snprintf(line, sizeof line, "%s", text);
+  comnxtlin = 0;
+  replacedefineteller = 0;
+  return ReplaceDefine(line);
+}
+
 class Defines : public KorvanTest {
  protected:
   void SetUp() override {
@@ -26,14 +35,6 @@ class Defines : public KorvanTest {
     StartCapture();
     DefineTable.add(name, text);
     EndCapture();
-  }
-  // One line through the scan as the line parser hands it over: the scan
-  // counter and the count of comments opened on the line start at 0.
-  std::string Scan(const char *text) {
-    snprintf(line, sizeof line, "%s", text);
-    comnxtlin = 0;
-    replacedefineteller = 0;
-    return ReplaceDefine(line);
   }
 };
 
@@ -236,18 +237,13 @@ TEST_F(Defines, InnermostArgumentsFirst) {
   EXPECT_EQ(MacroDefineTable.getverv("A"), nullptr);
 }
 
-}  // namespace
-
 // Without defines a line takes the quick copy; with an unrelated define it
 // takes the full scan. Both must let the same text through.
 class PlainLines : public KorvanTest {
  protected:
-  std::string Scan(const char *text) {
-    snprintf(line, sizeof line, "%s", text);
+  void SetUp() override {
+    KorvanTest::SetUp();
     comlin = 0;
-    comnxtlin = 0;
-    replacedefineteller = 0;
-    return ReplaceDefine(line);
   }
 };
 
@@ -289,3 +285,5 @@ TEST_F(PlainLines, QuickCopyAgreesWithTheFullScan) {
   EXPECT_EQ(Scan(text.c_str()), quick);
   EXPECT_EQ(quick, "\tdb \"" + longer + "\",\"" + longer + ";\" ");
 }
+
+}  // namespace
