@@ -673,7 +673,7 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
     if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
     if (kind == kAssignment && old != val) LabelTable.update(full, val);
   }
-  delete[] full;
+  FreeLabelName(full);
 }
 
 }  // namespace
@@ -683,12 +683,12 @@ namespace {
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
   char label[1024];
-  size_t n = 0;
-  while (*lp && !white() && *lp != ':' && *lp != '=') {
-    if (n < sizeof(label) - 1) label[n++] = *lp;
-    ++lp;
-  }
+  char *end = lp;
+  while (*end && !isblankchar(*end) && *end != ':' && *end != '=') ++end;
+  const size_t n = (size_t)(end - lp) < sizeof(label) - 1 ? (size_t)(end - lp) : sizeof(label) - 1;
+  memcpy(label, lp, n);
   label[n] = 0;
+  lp = end;
   if (*lp == ':') ++lp;
   SkipBlanks();
   IsLabelNotFound = 0;
@@ -723,8 +723,9 @@ namespace {
   } else {
     char *p = lp;
     const int global = SkipGlobalMark(p);
-    char *id = getid(p);
-    if (id && StructureTable.mayhave(id[0])) {
+    SkipBlanks(p);
+    char *id = StructureTable.mayhave(*p) ? getid(p) : nullptr;  // only a structure's name is read
+    if (id) {
       char word[1024];
       CopyBounded(word, id, sizeof(word));
       if (StructureTable.emit(word, label, p, global)) {

@@ -266,7 +266,8 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
 
 int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, 3);
-  const int slot = find(name);
+  const uint32_t h = fullhash(name);
+  const int slot = find(name, h);
   if (slot >= 0) {
     labtabentrycls &e = entries[slots[slot].index];
     if (!e.redefinable) return 0;
@@ -276,7 +277,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   }
   const int empty = -slot - 1;
   slots[empty].index = nextIndex;
-  slots[empty].hash = fullhash(name);
+  slots[empty].hash = h;
   labtabentrycls &e = entries[nextIndex++];
   e.name = PaddedName(name);
   e.redefinable = redefinable;
@@ -341,11 +342,15 @@ void CLabelTable::dumpsym() {
 
 namespace {
 
-bool ValidLabelName(const char *name) {
-  if (!IsLetter(*name) && *name != '_') return false;
-  for (const char *c = name; *c; ++c)
-    if (!islabchar(*c)) return false;
-  return true;
+const size_t kInvalidName = ~(size_t)0;
+
+// Length of a valid label name, kInvalidName for any other text.
+size_t LabelNameLength(const char *name) {
+  if (!IsLetter(*name) && *name != '_') return kInvalidName;
+  const char *c = name;
+  for (; *c; ++c)
+    if (!islabchar(*c)) return kInvalidName;
+  return (size_t)(c - name);
 }
 
 void JoinName(char *dst, size_t cap, const char *a, const char *sep1, const char *b, const char *sep2, const char *c) {
@@ -364,6 +369,25 @@ void JoinName(char *dst, size_t cap, const char *a, const char *sep1, const char
 
 }  // namespace
 
+namespace {
+
+// A full-name buffer handed back by its user, given out again by the next
+// AddNewLabel: most definitions then need no heap call.
+char *spareLabelName = nullptr;
+
+char *NewLabelName() {
+  char *buffer = spareLabelName;
+  spareLabelName = nullptr;
+  return buffer ? buffer : new char[1024];
+}
+
+}  // namespace
+
+void FreeLabelName(char *full) {
+  if (spareLabelName) delete[] spareLabelName;
+  spareLabelName = full;
+}
+
 char *AddNewLabel(const char *text) {
   bool inMacro = macrolabp != nullptr;
   if (inMacro && *text == '@') {
@@ -373,24 +397,27 @@ char *AddNewLabel(const char *text) {
   const bool local = *text == '.';
   const bool absolute = *text == '@';
   if (local || absolute) ++text;
-  if (!ValidLabelName(text)) {
+  const size_t len = LabelNameLength(text);
+  if (len == kInvalidName) {
     Error("Invalid labelname", text);
     return nullptr;
   }
   char name[kMaxLabelLength + 1];
-  const size_t len = strlen(text);
   if (len > kMaxLabelLength) Error("1Label too long", text, 1);
   const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
   memcpy(name, text, keep);
   name[keep] = 0;
 
-  char *full = new char[1024];
+  char *full = NewLabelName();
   if (local && inMacro) {
     JoinName(full, 1024, macrolabp, ">", nullptr, "", name);
   } else if (local) {
     JoinName(full, 1024, ModuleName, ".", vorlabp, ".", name);
   } else {
-    JoinName(full, 1024, absolute ? nullptr : ModuleName, ".", nullptr, "", name);
+    if (absolute || !ModuleName)
+      memcpy(full, name, keep + 1);
+    else
+      JoinName(full, 1024, ModuleName, ".", nullptr, "", name);
     static char currentGlobal[kMaxLabelLength + 1];
     memcpy(currentGlobal, name, keep + 1);
     vorlabp = currentGlobal;
@@ -894,7 +921,7 @@ bool DefineStructLabel(const char *text, uint32_t value) {
     if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
     if (old != value) Error("Label has different value in pass 2", temp);
   }
-  delete[] full;
+  FreeLabelName(full);
   return true;
 }
 

@@ -258,6 +258,8 @@ extern char temp[1024];    // scratch for names
 extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);
+// Gives a buffer of AddNewLabel back once its user is done with it.
+void FreeLabelName(char *full);
 int getLabelValue(char *&p, uint32_t &value);
 int getLocaleLabelValue(char *&p, uint32_t &value);
 
