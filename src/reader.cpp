@@ -285,9 +285,18 @@ inline int ReadHex(const char *p, uint32_t &v) {
   return n;
 }
 
+// Up to 32 binary digits at p; their count.
+inline int ReadBinary(const char *p, uint32_t &v) {
+  v = 0;
+  int n = 0;
+  for (; n < 32 && (p[n] == '0' || p[n] == '1'); ++n) v = v * 2 + (uint32_t)(p[n] - '0');
+  return n;
+}
+
 // The usual forms first, where nothing can overflow or be out of base: up
 // to nine decimal digits, up to eight hexadecimal ones with a "$", "#" or
-// "0x" prefix or an "h" suffix. The full reader takes the rest.
+// "0x" prefix or an "h" suffix, up to 32 binary ones with a "%" prefix or a
+// "b" suffix. The full reader takes the rest.
 int getConstant(char *&op, uint32_t &val) {
   char *p = op;
   SkipBlanks(p);
@@ -305,6 +314,20 @@ int getConstant(char *&op, uint32_t &val) {
     if ((p[n] == 'h' || p[n] == 'H') && EndsNumber(p[n + 1])) {
       val = v;
       op = p + n + 1;
+      return 1;
+    }
+    n = ReadBinary(p, v);
+    if ((p[n] == 'b' || p[n] == 'B') && EndsNumber(p[n + 1])) {
+      val = v;
+      op = p + n + 1;
+      return 1;
+    }
+  } else if (*p == '%') {
+    // The digits end at the first non-digit, as in the full reader.
+    n = ReadBinary(p + 1, v);
+    if (n && !IsDigit(p[n + 1])) {
+      val = v;
+      op = p + 1 + n;
       return 1;
     }
   } else if (*p == '$' || *p == '#' || *p == '0') {

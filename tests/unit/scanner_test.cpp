@@ -281,6 +281,13 @@ const NumberCase kNumbers[] = {
     {"0FFh+1", 1, 255, "+1", nullptr},
     {"12.5", 1, 12, ".5", nullptr},
     {"%10a", 1, 2, "a", nullptr},  // binary digits are digits only
+    {"%101+1", 1, 5, "+1", nullptr},
+    {"101b+1", 1, 5, "+1", nullptr},
+    {"0101bh", 1, 0x101B, "", nullptr},
+    {"11111111111111111111111111111111b", 1, 0xFFFFFFFFu, "", nullptr},
+    {"%11111111111111111111111111111110", 1, 0xFFFFFFFEu, "", nullptr},
+    {"111111111111111111111111111111111b", 1, 0xFFFFFFFFu, "", "Overflow"},
+    {"1b1", 0, 0, nullptr, "Digit not in base"},
     {"$ffff)", 1, 0xFFFF, ")", nullptr},
     {"4294967295", 1, 4294967295u, "", nullptr},
     {"0FFFFFFFFh", 1, 4294967295u, "", nullptr},
