@@ -13,8 +13,10 @@ enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, 
 extern const unsigned char kCharClass[256];
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
-// Printable ASCII is never blank: one compare decides the usual case.
-inline bool isblankchar(char c) { return (signed char)c <= ' ' && (kCharClass[(unsigned char)c] & kClassBlank); }
+// Blanks are the bytes 1 to 32 and those above 127 (kClassBlank): as a
+// signed byte, at most ' ' and not 0. Printable ASCII is decided by the
+// first compare.
+inline bool isblankchar(char c) { return (signed char)c <= ' ' && c != 0; }
 
 extern char *lp;  // the statement cursor (parser)
 

@@ -25,6 +25,11 @@ TEST_F(Scanner, BlanksAreControlBytesSpaceAndTheUpperHalf) {
   char *p = Text(" \t y");
   SkipBlanks(p);
   EXPECT_STREQ(p, "y");
+
+  // The blank test and the blank class of the character table agree on
+  // every byte.
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(isblankchar((char)c), (kCharClass[c] & kClassBlank) != 0) << c;
 }
 
 TEST_F(Scanner, LabelCharacters) {
