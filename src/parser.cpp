@@ -471,7 +471,10 @@ bool CopyPlainLine(const char *text) {
       const size_t stop = NextStop(text, at);
       const char c = text[stop];
       if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
-        sline[stop] = 0;
+        // At the end of the line the block copied holds the NUL already: no
+        // byte store into it, which would hold up the block-wise reads of
+        // the statement that follow.
+        if (c) sline[stop] = 0;
         return true;
       }
       at = stop + 1;

@@ -492,25 +492,36 @@ inline unsigned LabelBytes(__m128i block) {
 }
 #endif
 
-// Copies the label characters at p into name, more than kMaxLabelLength of
-// them only in part; returns their number (kMaxLabelLength + 1 for longer
-// names). Names in the statement buffer are scanned 16 bytes at a time.
+// Copies the label characters at p into name with a NUL after them; more
+// than kMaxLabelLength of them only in part, without the NUL. Returns their
+// number (kMaxLabelLength + 1 for longer names). Names in the statement
+// buffer are scanned 16 bytes at a time.
 size_t CopyLabelName(const char *p, char *name) {
 #ifdef __SSE2__
   const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
   if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
+    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     size_t off = 0;
     for (; off <= kMaxLabelLength; off += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + off));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), block);
       const unsigned other = ~LabelBytes(block) & 0xFFFFu;
-      if (other) return off + (size_t)__builtin_ctz(other);
+      if (!other) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), block);
+        continue;
+      }
+      // The NUL goes in with the block: a byte store after it would hold up
+      // the word-wise compare of the name that follows.
+      const int n = __builtin_ctz(other);
+      const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8((char)n), positions);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), _mm_and_si128(block, keep));
+      return off + (size_t)n;
     }
     return kMaxLabelLength + 1;
   }
 #endif
   size_t n = 0;
   for (; islabchar(p[n]) && n <= kMaxLabelLength; ++n) name[n] = p[n];
+  if (n <= kMaxLabelLength) name[n] = 0;
   return n;
 }
 
@@ -522,7 +533,6 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
   const size_t n = CopyLabelName(p, temp);
   if (n > kMaxLabelLength) return false;
-  temp[n] = 0;
   if (SkipLabelLookups) {
     p += n;
     value = 0;
