@@ -524,6 +524,7 @@ void OpenDest(int mode) {
   if (mode && !FileExists(destfilename)) mode = 0;
   output = fopen(destfilename, mode ? "r+b" : "wb");
   if (!output) ErrorOpeningFile(destfilename);
+  setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   destopen = 1;
   if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
 }
@@ -733,6 +734,7 @@ void OpenList() {
   if (!listfile) return;
   listfp = fopen(listfilename, "w");
   if (!listfp) ErrorOpeningFile(listfilename);
+  setvbuf(listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
   listUsed = 0;
 }
 
