@@ -171,6 +171,10 @@ inline bool AtPrefixWord(char *p) { return MayBePrefixWord(*p) && ReadPrefixOper
 // prefix operator) read at once.
 int ReadOperand(char *&p, uint32_t &nval) {
   SkipBlanks(p);
+  if (*p == '+') {  // a unary plus changes nothing; the displacement of (IX+d) has one
+    ++p;
+    SkipBlanks(p);
+  }
   const char c = *p;
   if (c >= '0' && c <= '9') return getConstant(p, nval);
   if ((IsLetter(c) || c == '_') && !AtPrefixWord(p)) return getLabelValue(p, nval);

@@ -91,6 +91,12 @@ const ValueCase kValues[] = {
     {"~0", 0xFFFFFFFFu, ""},
     {"-1", 0xFFFFFFFFu, ""},
     {"+5", 5, ""},
+    {"+ 5", 5, ""},
+    {"++5", 5, ""},
+    {"+2*3", 6, ""},
+    {"+low 1234h", 0x34, ""},
+    {"+-5|1", 0xFFFFFFFBu, ""},
+    {"+(2)+1", 3, ""},
     {"- -5", 5, ""},
     {"not not 7", kTrue, ""},
     {"high 1234h", 0x12, ""},
@@ -163,7 +169,7 @@ TEST_F(Expression, DivisionByZeroYieldsZeroAndGoesOn) {
 }
 
 TEST_F(Expression, FailuresWithoutMessage) {
-  for (const char *text : {"", "   ", "1+", "(", "-", "not ", "1e", "2+1e", "1f", "(1+"}) {
+  for (const char *text : {"", "   ", "1+", "(", "-", "+", "+ ", "not ", "1e", "2+1e", "1f", "(1+"}) {
     uint32_t v;
     std::string rest;
     ClearSuppression();
