@@ -201,7 +201,7 @@ int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots 
 // Slot holding `name`, or -(empty slot)-1 when absent. The search starts at
 // hash(name); similar names have clustered hashes, so the step is taken
 // from the upper hash bits (odd, so every slot is visited once), and the
-// full hash kept per slot spares most string comparisons.
+// upper hash bits kept per slot spare most string comparisons.
 namespace {
 
 // Label names are short: a plain loop beats a library call.
@@ -253,10 +253,13 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
   const int start = (int)(h & (kSlots - 1));
   const int step = (int)(((h >> 15) | 1) & (kSlots - 1));
   int slot = start;
-  while (slots[slot].index) {
-    if (slots[slot].hash == h) {
-      const char *stored = entries[slots[slot].index].name;
-      if (length == kAnyLength ? SameName(stored, name) : SamePaddedName(stored, name, length)) return slot;
+  const uint32_t tag = SlotTag(h);
+  while (slots[slot]) {
+    if (slots[slot] >> kIndexBits == tag) {
+      const labtabentrycls &e = entries[SlotIndex(slots[slot])];
+      if (length == kAnyLength ? SameName(e.name, name)
+                               : SamePaddedName(length < sizeof(e.head) ? e.head : e.name, name, length))
+        return slot;
     }
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
@@ -269,17 +272,18 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   const uint32_t h = fullhash(name);
   const int slot = find(name, h);
   if (slot >= 0) {
-    labtabentrycls &e = entries[slots[slot].index];
+    labtabentrycls &e = entries[SlotIndex(slots[slot])];
     if (!e.redefinable) return 0;
     e.value = value;
     e.redefinable = redefinable;
     return 1;
   }
   const int empty = -slot - 1;
-  slots[empty].index = nextIndex;
-  slots[empty].hash = h;
+  slots[empty] = (uint32_t)nextIndex | SlotTag(h) << kIndexBits;
   labtabentrycls &e = entries[nextIndex++];
   e.name = PaddedName(name);
+  memset(e.head, 0, sizeof(e.head));
+  memcpy(e.head, e.name, strnlen(e.name, sizeof(e.head)));
   e.redefinable = redefinable;
   e.value = value;
   e.uses = -1;
@@ -288,7 +292,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
 
 int CLabelTable::update(const char *name, uint32_t value) {
   const int slot = find(name);
-  if (slot >= 0) entries[slots[slot].index].value = value;
+  if (slot >= 0) entries[SlotIndex(slots[slot])].value = value;
   return 1;
 }
 
@@ -309,7 +313,7 @@ int CLabelTable::found(int slot, uint32_t &value) {
     IsLabelNotFound = 1;
     return 0;
   }
-  labtabentrycls &e = entries[slots[slot].index];
+  labtabentrycls &e = entries[SlotIndex(slots[slot])];
   value = e.value;
   if (pass == 2) ++e.uses;
   return 1;

@@ -57,6 +57,10 @@ public:
   bool redefinable;
   uint32_t value;
   int32_t uses;
+  // The first 16 bytes of the name, NUL-padded: a lookup of a name shorter
+  // than that compares it here, in the entry's own cache line, and does
+  // not go to the name itself.
+  char head[16];
 };
 
 class CLabelTable {
@@ -68,7 +72,7 @@ public:
   // The same with the name's full hash computed by the caller's scan.
   int zoek(const char *name, uint32_t fullHash, uint32_t &value);
   // The same for a name of `length` characters in a buffer readable for
-  // 8 bytes past them: names are then compared a word at a time.
+  // 16 bytes past them: names are then compared a word at a time.
   int zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value);
   int hash(const char *name);
   // The hash before the slot is taken from it, one character at a time.
@@ -83,13 +87,14 @@ public:
 private:
   static const int kSlots = 0x8000;
   static const int kMaxEntries = 21844;
-  // A slot: the entry number (0 when empty) and the entry's full hash, side
-  // by side so that a probe touches one cache line.
-  struct Slot {
-    int32_t index;
-    uint32_t hash;
-  };
-  Slot slots[kSlots];
+  // A slot in 32 bits: the entry number (0 when empty) in the low 15, the
+  // upper 17 bits of the entry's full hash above them, which spare most
+  // name comparisons. Small slots keep the table's 128 KiB in the cache.
+  static const int kIndexBits = 15;
+  static int SlotIndex(uint32_t slot) { return (int)(slot & ((1u << kIndexBits) - 1)); }
+  static uint32_t SlotTag(uint32_t hash) { return hash >> kIndexBits; }
+  static_assert(kMaxEntries < 1 << kIndexBits, "an entry number fits its slot bits");
+  uint32_t slots[kSlots];
   int32_t nextIndex;
   labtabentrycls entries[kSlots];
   static uint32_t fullhash(const char *name);
