@@ -71,11 +71,6 @@ bool FillSource() {
 // Reads the next line of `input` into `line`. Returns false at end of file.
 // The length limit counts the line as read, NUL bytes included; a CR before
 // the LF is dropped.
-#ifdef __SSE2__
-// 16 bytes from kKeepMask + 16 - n keep the first n bytes of a block.
-const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-#endif
 
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time, and drops a CR before its LF; false when the general
@@ -96,9 +91,7 @@ bool CutShortLine(size_t &n) {
     // cleared): a byte store there would stall the block-wise reads of the
     // line that follow.
     const int keep = __builtin_ctz(hits) + 1;
-    const __m128i kept =
-        _mm_and_si128(block, _mm_loadu_si128(reinterpret_cast<const __m128i *>(kKeepMask + 16 - keep)));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), kept);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), KeepBytes(block, keep));
     if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
     n = off + (size_t)keep;
     source->pos += n;

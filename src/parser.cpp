@@ -1,6 +1,7 @@
 // Expression evaluator, line parser, label field and define substitution.
 #include "parser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -692,7 +693,7 @@ namespace {
   char label[1024];
   char *end = lp;
   while (*end && !isblankchar(*end) && *end != ':' && *end != '=') ++end;
-  const size_t n = (size_t)(end - lp) < sizeof(label) - 1 ? (size_t)(end - lp) : sizeof(label) - 1;
+  const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
   memcpy(label, lp, n);
   label[n] = 0;
   lp = end;

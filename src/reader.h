@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 extern int cpc;  // closing bracket expected by cparen
 
@@ -19,6 +22,16 @@ inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel
 inline bool isblankchar(char c) { return (signed char)c <= ' ' && c != 0; }
 
 extern char *lp;  // the statement cursor (parser)
+
+#ifdef __SSE2__
+// 16 bytes from kKeepMask + 16 - n: 0xFF for the first n, 0 after them.
+extern const unsigned char kKeepMask[32];
+// The first n (0 to 16) bytes of a block, zeros after them: the text and
+// its terminating NUL in one store.
+inline __m128i KeepBytes(__m128i block, int n) {
+  return _mm_and_si128(block, _mm_loadu_si128(reinterpret_cast<const __m128i *>(kKeepMask + 16 - n)));
+}
+#endif
 
 inline void SkipBlanks(char *&p) {
   while (isblankchar(*p)) ++p;

@@ -282,8 +282,7 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   slots[empty] = (uint32_t)nextIndex | SlotTag(h) << kIndexBits;
   labtabentrycls &e = entries[nextIndex++];
   e.name = PaddedName(name);
-  memset(e.head, 0, sizeof(e.head));
-  memcpy(e.head, e.name, strnlen(e.name, sizeof(e.head)));
+  strncpy(e.head, name, sizeof(e.head));  // NUL-padded; a longer name fills it whole
   e.redefinable = redefinable;
   e.value = value;
   e.uses = -1;
@@ -504,7 +503,6 @@ size_t CopyLabelName(const char *p, char *name) {
 #ifdef __SSE2__
   const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
   if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
-    const __m128i positions = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     size_t off = 0;
     for (; off <= kMaxLabelLength; off += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + off));
@@ -516,8 +514,7 @@ size_t CopyLabelName(const char *p, char *name) {
       // The NUL goes in with the block: a byte store after it would hold up
       // the word-wise compare of the name that follows.
       const int n = __builtin_ctz(other);
-      const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8((char)n), positions);
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), _mm_and_si128(block, keep));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(name + off), KeepBytes(block, n));
       return off + (size_t)n;
     }
     return kMaxLabelLength + 1;
