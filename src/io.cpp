@@ -770,6 +770,16 @@ void ListFileSkip(const char *text) {
   EndListedLine();
 }
 
+// ========================================================= whole outputs
+
+void WriteOutputFile(const char *role, const char *name, const void *data, size_t size) {
+  (void)role;
+  FILE *f = fopen(name, "wb");
+  if (!f) ErrorOpeningFile(name);
+  const bool written = fwrite(data, 1, size, f) == size;
+  if (fclose(f) != 0 || !written) Error("Write error (disk full?)", name, 3);
+}
+
 // ================================================================ export
 
 void WriteSymLine(FILE *f, const char *name, uint32_t value) {

@@ -3,6 +3,7 @@
 #ifndef KORVAN_IO_H
 #define KORVAN_IO_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -81,6 +82,12 @@ void OpenList();
 void ListFile();
 void ListFileSkip(const char *text);
 void WriteListText(const char *text);  // raw text into the open listing
+
+// --- Whole output files ---
+// Writes a complete output file built in memory (dependency rules, tape,
+// snapshot and HEX files). `role` names the kind of file in messages
+// ("dependency file"). A failure to create or write it is fatal.
+void WriteOutputFile(const char *role, const char *name, const void *data, size_t size);
 
 // --- Export ---
 void WriteExp(const char *name, uint32_t value);
