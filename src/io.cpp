@@ -210,6 +210,7 @@ void OpenFile(const char *nfilename) {
   if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
   input = fopen(path, "r");
   if (!input) ErrorOpeningFile(shown);
+  NoteInputFile(path);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
   source->left = BytesLeft(input);
@@ -588,6 +589,7 @@ void BinIncFile(const char *fname, int offset, int length) {
   // Only a regular file has an end to copy up to (/dev/zero has none).
   if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
+  if (bif) NoteInputFile(path);
   free(path);
   if (!bif) ErrorOpeningFile(shown);
   unsigned char chunk[8192];

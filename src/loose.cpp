@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 void GetCurrentDirectory(int bufferSize, char *buffer) {
   if (bufferSize > 0) buffer[0] = 0;
@@ -57,3 +59,24 @@ int DeleteImage(const char *path) {
   if (IsSpecialFile(path)) return 0;
   return remove(path);
 }
+
+namespace {
+
+// A few dozen files at most: a linear search per opened file is enough.
+std::vector<std::string> &InputFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+void NoteInputFile(const char *path) {
+  std::vector<std::string> &files = InputFiles();
+  for (const std::string &f : files)
+    if (f == path) return;
+  files.emplace_back(path);
+}
+
+int InputFileCount() { return (int)InputFiles().size(); }
+
+const char *InputFilePath(int index) { return InputFiles()[(size_t)index].c_str(); }

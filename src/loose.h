@@ -19,4 +19,11 @@ bool IsUnreadableSource(const char *path);
 // device such as /dev/null named as target) is left alone. 0 on success.
 int DeleteImage(const char *path);
 
+// The files read by this run (sources, includes, binary includes), each path
+// once, in the order first read. Paths are as opened (through the include
+// search), so they name the file from the working directory.
+void NoteInputFile(const char *path);
+int InputFileCount();
+const char *InputFilePath(int index);
+
 #endif
