@@ -2,6 +2,7 @@
 // code emission and output files, listing and export file.
 #include "io.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #ifdef __SSE2__
@@ -195,6 +196,57 @@ char *getpath(const char *name, char **lastComponent) {
   return path;
 }
 
+namespace {
+
+// A source that starts with a UTF-16 or UTF-32 byte-order mark would read
+// as lines cut at their first NUL byte.
+struct ByteOrderMark {
+  unsigned char bytes[4];
+  size_t length;
+  const char *message;
+};
+const ByteOrderMark kMarks[] = {
+    {{0x00, 0x00, 0xFE, 0xFF}, 4, "Source is UTF-32 text (byte-order mark): save it as ASCII or UTF-8"},
+    {{0xFF, 0xFE, 0x00, 0x00}, 4, "Source is UTF-32 text (byte-order mark): save it as ASCII or UTF-8"},
+    {{0xFE, 0xFF}, 2, "Source is UTF-16 text (byte-order mark): save it as ASCII or UTF-8"},
+    {{0xFF, 0xFE}, 2, "Source is UTF-16 text (byte-order mark): save it as ASCII or UTF-8"},
+};
+
+void CheckByteOrderMark(FILE *f) {
+  unsigned char head[4];
+  const size_t n = fread(head, 1, sizeof head, f);
+  rewind(f);
+  for (const ByteOrderMark &m : kMarks)
+    if (n >= m.length && !memcmp(head, m.bytes, m.length)) {
+      CurrentLocalLine = 1;
+      Error(m.message, nullptr, 3);
+    }
+}
+
+// Opens a source file found at `path` and notes it as an input, or ends the
+// run: something that is not a file, an output being written, a UTF-16 or
+// UTF-32 text.
+FILE *OpenSource(const char *path, const char *shown) {
+  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
+  FILE *f = fopen(path, "r");
+  if (!f) ErrorOpeningFile(shown);
+  NoteInputFile(path);
+  const char *clash = OpenOutputAt(path);
+  if (clash) RefuseOutput(clash);
+  CheckByteOrderMark(f);
+  return f;
+}
+
+}  // namespace
+
+void CheckSource(const char *name) {
+  char *path = getpath(name, nullptr);
+  snprintf(filename, sizeof(filename), "%s", name[0] == '<' ? name + 1 : name);
+  fclose(OpenSource(path, filename));
+  free(path);
+  filename[0] = 0;
+}
+
 void OpenFile(const char *nfilename) {
   const uint32_t savedLine = CurrentLocalLine;
   FILE *savedInput = input;
@@ -207,10 +259,7 @@ void OpenFile(const char *nfilename) {
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(filename, sizeof(filename), "%s", shown);
-  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
-  input = fopen(path, "r");
-  if (!input) ErrorOpeningFile(shown);
-  NoteInputFile(path);
+  input = OpenSource(path, shown);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
   source->left = BytesLeft(input);
@@ -315,9 +364,26 @@ FILE *listfp = nullptr;
 char listBuffer[1 << 16];
 size_t listUsed = 0;
 
+// A listing that cannot be written is removed; the message goes to the
+// console only.
+void ListWriteFailed() {
+  DiscardOutput(listfp);
+  listfp = nullptr;
+  Error("Write error (disk full?)", listfilename, 3);
+}
+
 void FlushList() {
-  if (listUsed && listfp) fwrite(listBuffer, 1, listUsed, listfp);
+  const size_t n = listUsed;
   listUsed = 0;
+  if (n && listfp && fwrite(listBuffer, 1, n, listfp) != n) ListWriteFailed();
+}
+
+void CloseList() {
+  if (!listfp) return;
+  FlushList();
+  FILE *const f = listfp;
+  listfp = nullptr;
+  if (f && !CommitOutput(f)) Error("Write error (disk full?)", listfilename, 3);
 }
 
 // Room for one listing line built in place; ListCommit takes it.
@@ -331,16 +397,19 @@ void ListCommit(const char *end) { listUsed = (size_t)(end - listBuffer); }
 void ListOut(const char *text, size_t n) {
   if (listUsed + n > sizeof(listBuffer)) FlushList();
   if (n > sizeof(listBuffer)) {
-    fwrite(text, 1, n, listfp);
+    if (listfp && fwrite(text, 1, n, listfp) != n) ListWriteFailed();
     return;
   }
   memcpy(listBuffer + listUsed, text, n);
   listUsed += n;
 }
 
-// Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break.
+// Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break;
+// without a file being read (after the passes) "<head> MESSAGE[: CONTEXT]".
 void FormatMessage(const char *head, const char *message, const char *context) {
-  int n = snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename, (unsigned long)CurrentLocalLine, message);
+  int n = filename[0] ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
+                                 (unsigned long)CurrentLocalLine, message)
+                      : snprintf(eline, sizeof(eline), "%s %s", head, message);
   if (n < 0) n = 0;
   if ((size_t)n >= sizeof(eline)) n = sizeof(eline) - 1;
   if (context) {
@@ -411,16 +480,57 @@ inline void PutDest(int value) {
 
 }  // namespace
 
+// A failed run keeps its listing (complete up to the message that ended it)
+// and no other half-written output; the image name is left without a file,
+// as after errors at the end.
 [[noreturn]] void ExitAssembler(int status) {
-  if (status && pass == 2 && destopen && output) {
-    fclose(output);
-    output = nullptr;
-    destopen = 0;
-    DeleteImage(destfilename);
+  static bool exiting = false;
+  if (status && !exiting) {
+    exiting = true;
+    if (pass == 2 && destopen) {
+      if (output) DiscardOutput(output);
+      output = nullptr;
+      destopen = 0;
+      DeleteImage(destfilename);
+    }
+    CloseList();
   }
-  FlushList();
+  DiscardOutputs();
   fflush(stdout);
   exit(status);
+}
+
+[[noreturn]] void RefuseOutput(const char *clash) {
+  printf("%s\n", clash);
+  DiscardOutputs();
+  fflush(stdout);
+  exit(1);
+}
+
+namespace {
+
+bool destDone = false;  // the last image is complete under its name
+
+// A write failure leaves no image, also one completed before.
+[[noreturn]] void OutputWriteError(const char *name) {
+  if (destDone && PathExists(destfilename)) DeleteImage(destfilename);
+  Error("Write error (disk full?)", name, 3);
+  ExitAssembler(1);
+}
+
+}  // namespace
+
+FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
+  const char *clash = OutputClash(role, name);
+  if (clash) RefuseOutput(clash);
+  FILE *f = OpenOutput(role, name, keep);
+  if (f) return f;
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) OutputWriteError(name);
+  ErrorOpeningFile(name);
+}
+
+void CloseOutputFile(FILE *f, const char *name) {
+  if (!CommitOutput(f)) OutputWriteError(name);
 }
 
 [[noreturn]] void ErrorOpeningFile(const char *name) {
@@ -509,15 +619,14 @@ void WriteDest() {
   if (!desttel) return;
   destlen += desttel;
   const size_t written = output ? fwrite(destbuf, 1, desttel, output) : 0;
-  if (written != desttel) Error("Write error (disk full?)", nullptr, 3);
+  if (written != desttel) Error("Write error (disk full?)", destfilename, 3);
   desttel = 0;
 }
 
 void OpenDest(int mode) {
   destlen = 0;
   if (mode && !FileExists(destfilename)) mode = 0;
-  output = fopen(destfilename, mode ? "r+b" : "wb");
-  if (!output) ErrorOpeningFile(destfilename);
+  output = OpenOutputFile("image", destfilename, mode != 0);
   setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   destopen = 1;
   if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
@@ -534,7 +643,9 @@ void SeekDest(long offset, int whence) {
   if (!output || fseek(output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, 3);
 }
 
-void CloseDest() {
+namespace {
+
+void FinishDest() {
   WriteDest();
   if (!output) return;
   if (size != -1) {
@@ -546,22 +657,43 @@ void CloseDest() {
       WriteDest();
     }
   }
-  fclose(output);
+}
+
+void CommitDest() {
+  if (!output) return;
+  FILE *const f = output;
+  output = nullptr;
+  // destopen stays set for the message, so that a failed file is deleted
+  if (!CommitOutput(f)) Error("Write error (disk full?)", destfilename, 3);
+  destopen = 0;
+}
+
+}  // namespace
+
+void EndDest() {
+  if (!ErrorCount) {
+    CommitDest();
+    destDone = true;
+    return;
+  }
+  if (output) DiscardOutput(output);
   output = nullptr;
   destopen = 0;
 }
 
+void CloseDest() {
+  FinishDest();
+  CommitDest();
+}
+
 void Close() {
-  CloseDest();
+  FinishDest();
   if (expfp) {
-    fclose(expfp);
+    FILE *const f = expfp;
     expfp = nullptr;
+    CloseOutputFile(f, expfilename);
   }
-  if (listfile && listfp) {
-    FlushList();
-    fclose(listfp);
-    listfp = nullptr;
-  }
+  if (listfile) CloseList();
 }
 
 namespace {
@@ -589,9 +721,11 @@ void BinIncFile(const char *fname, int offset, int length) {
   // Only a regular file has an end to copy up to (/dev/zero has none).
   if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
-  if (bif) NoteInputFile(path);
+  if (bif) NoteInputFile(path, true);
+  const char *clash = bif ? OpenOutputAt(path) : nullptr;
   free(path);
   if (!bif) ErrorOpeningFile(shown);
+  if (clash) RefuseOutput(clash);
   unsigned char chunk[8192];
   if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
@@ -727,8 +861,7 @@ void EndListedLine() {
 
 void OpenList() {
   if (!listfile) return;
-  listfp = fopen(listfilename, "w");
-  if (!listfp) ErrorOpeningFile(listfilename);
+  listfp = OpenOutputFile("listing", listfilename, false);
   setvbuf(listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
   listUsed = 0;
 }
@@ -775,11 +908,12 @@ void ListFileSkip(const char *text) {
 // ========================================================= whole outputs
 
 void WriteOutputFile(const char *role, const char *name, const void *data, size_t size) {
-  (void)role;
-  FILE *f = fopen(name, "wb");
-  if (!f) ErrorOpeningFile(name);
-  const bool written = fwrite(data, 1, size, f) == size;
-  if (fclose(f) != 0 || !written) Error("Write error (disk full?)", name, 3);
+  FILE *f = OpenOutputFile(role, name, false);
+  if (fwrite(data, 1, size, f) != size) {
+    DiscardOutput(f);
+    OutputWriteError(name);
+  }
+  CloseOutputFile(f, name);
 }
 
 // ================================================================ export
@@ -793,8 +927,7 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value) {
 
 void WriteExp(const char *name, uint32_t value) {
   if (!expfp) {
-    expfp = fopen(expfilename, "w");
-    if (!expfp) ErrorOpeningFile(expfilename);
+    expfp = OpenOutputFile("export file", expfilename, false);
   }
   WriteSymLine(expfp, name, value);
 }

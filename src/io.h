@@ -24,6 +24,10 @@ extern int IsRunning;
 extern int lijst;            // 1 while recorded lines feed the readers
 extern CStringList *lijstp;  // next recorded line
 
+// The main source checked as it will be read (found, readable, no output,
+// not UTF-16 or UTF-32) and noted as the first input, before any output
+// is opened.
+void CheckSource(const char *name);
 void OpenFile(const char *nfilename);
 // Next line from the shared line source into `line`; 0 when a recorded list
 // is exhausted (or the run is stopped).
@@ -45,9 +49,12 @@ extern int skiperrors;
 extern char eline[2048];
 void Error(const char *message, const char *context, int level = 2);
 void Warning(const char *message, const char *context, int level = 0);
-// Every exit with status 1 goes through here (a partly written image of
-// pass 2 is deleted first).
+// Every exit with status 1 goes through here: a partly written image of
+// pass 2 is deleted, the listing kept, other unfinished outputs removed.
 [[noreturn]] void ExitAssembler(int status);
+// An output that would destroy an input or another output: the one-line
+// reason, every output removed unwritten, exit status 1.
+[[noreturn]] void RefuseOutput(const char *clash);
 // Console line "Error opening file: NAME", then exit status 1.
 [[noreturn]] void ErrorOpeningFile(const char *name);
 
@@ -71,7 +78,12 @@ void OpenDest(int mode = 0);
 void NewDest(const char *newfilename, int mode = 0);
 void SeekDest(long offset, int whence);
 void CloseDest();
+// End of the run, in this order: Close flushes and pads the image and
+// completes the export file and the listing; then EndDest completes the
+// image, or after errors removes it unwritten. A write failure of an output
+// completed after it (symbol file, whole outputs) deletes it again.
 void Close();
+void EndDest();
 void BinIncFile(const char *fname, int offset, int length);
 
 // --- Listing ---
@@ -82,6 +94,13 @@ void OpenList();
 void ListFile();
 void ListFileSkip(const char *text);
 void WriteListText(const char *text);  // raw text into the open listing
+
+// --- Output files ---
+// Opens an output file of kind `role` ("symbol file") through the safe
+// writer of loose, or ends the run with the reason.
+FILE *OpenOutputFile(const char *role, const char *name, bool keep = false);
+// Completes it (every write checked); a failure is fatal.
+void CloseOutputFile(FILE *f, const char *name);
 
 // --- Whole output files ---
 // Writes a complete output file built in memory (dependency rules, tape,

@@ -87,6 +87,22 @@ void DeriveName(char *dst, const char *extension) {
   strcpy(dst + keep, extension);
 }
 
+// The outputs named now are refused before anything is written when they
+// would be the source. A source named like its own image (x.bin, as in
+// "korvan prog.bin prog.asm" with the names swapped) is an image given as
+// source: its target may well be the real source.
+void CheckOutputNames(bool destGiven) {
+  const char *clash = OutputClash("image", destfilename);
+  if (!clash && symfile) clash = OutputClash("symbol file", symfilename);
+  if (clash) RefuseOutput(clash);
+  char own[sizeof(destfilename)];
+  DeriveName(own, ".bin");
+  if (destGiven && !strcmp(own, sourcefilename)) {
+    printf("Source file is named like an image: %s\n", sourcefilename);
+    ExitAssembler(1);
+  }
+}
+
 int DigitsFor(uint32_t n) {
   int w = 1;
   for (uint32_t limit = 9; w < 7 && n > limit; limit = limit * 10 + 9) ++w;
@@ -120,6 +136,8 @@ void InitPass(int p) {
 }
 
 int KorvanMain(int argc, char *argv[]) {
+  ReopenStandardFiles();
+  GuardOutputs();
   printf("Korvan Z80 Cross Assembler  Version 0.02\n\n");
   sourcefilename[0] = destfilename[0] = listfilename[0] = expfilename[0] = 0;
   if (argc == 1) {
@@ -143,6 +161,7 @@ int KorvanMain(int argc, char *argv[]) {
     printf("No inputfile\n");
     ExitAssembler(1);
   }
+  const bool destGiven = destfilename[0] != 0;
   if (!destfilename[0]) DeriveName(destfilename, ".bin");
   if (!listfilename[0]) DeriveName(listfilename, ".lst");
   strcpy(symfilename, expfilename);
@@ -150,6 +169,8 @@ int KorvanMain(int argc, char *argv[]) {
   if (!symfilename[0]) DeriveName(symfilename, ".sym");
 
   printf("Assembling file:  %s\n", sourcefilename);
+  CheckSource(sourcefilename);
+  CheckOutputNames(destGiven);
   Initpi();
 
   InitPass(1);
@@ -159,15 +180,17 @@ int KorvanMain(int argc, char *argv[]) {
   InitPass(2);
   OpenDest();
   OpenFile(sourcefilename);
+  WarnOpenComment();
 
   if (labellisting) LabelTable.dump();
   Close();
+  EndDest();
   if (symfile) LabelTable.dumpsym();
 
   printf("Errors: %d\tWarnings: %d\tLines: %lu\n", ErrorCount, WarningCount, (unsigned long)CurrentGlobalLine);
   fflush(stdout);
   if (ErrorCount) {
-    if (DeleteImage(destfilename)) printf("Error deleting file: %s\n", destfilename);
+    if (PathExists(destfilename) && DeleteImage(destfilename)) printf("Error deleting file: %s\n", destfilename);
   } else if (!WarningCount) {
     printf("Sussesfully compiling!\n\n");
   }

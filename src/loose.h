@@ -1,6 +1,9 @@
-// Directory and path helpers of the include search.
+// Directory and path helpers of the include search; the files a run reads
+// and the output files it writes.
 #ifndef KORVAN_LOOSE_H
 #define KORVAN_LOOSE_H
+
+#include <cstdio>
 
 static const int kPathSize = 512;
 
@@ -18,12 +21,52 @@ bool IsUnreadableSource(const char *path);
 // Deletes the binary image `path`; something that is not a regular file (a
 // device such as /dev/null named as target) is left alone. 0 on success.
 int DeleteImage(const char *path);
+// True when anything (also a dangling link) stands at path.
+bool PathExists(const char *path);
 
 // The files read by this run (sources, includes, binary includes), each path
 // once, in the order first read. Paths are as opened (through the include
 // search), so they name the file from the working directory.
-void NoteInputFile(const char *path);
+// The first file noted is the source; `binary` marks an INCBIN file. Each is
+// also known by its device and inode, so that no output can be one of them.
+void NoteInputFile(const char *path, bool binary = false);
 int InputFileCount();
 const char *InputFilePath(int index);
+// The role of the input file that `path` is ("the source", "an included
+// file", "a binary include"), or nullptr when it is none of them.
+const char *InputRoleOf(const char *path);
+
+// --- Output files ---
+// An output is written under a temporary name beside its final name and
+// renamed over it when complete, so that the final name only ever holds a
+// complete file or none; a device (/dev/null, /dev/stdout) is written
+// directly. `role` names the kind of output in messages ("listing").
+//
+// OutputClash: why `name` may not be opened as an output of `role`, as
+// "ROLE NAME is ...", or nullptr. It may not be an input, an output still
+// open, or an output of another role written before, except a symbol file
+// over the export file.
+const char *OutputClash(const char *role, const char *name);
+// The open output that the input file at `path` would be, as for
+// OutputClash ("listing a.lst"), or nullptr.
+const char *OpenOutputAt(const char *path);
+// Opens an output; with `keep`, the temporary file starts as a copy of the
+// existing file. nullptr when it cannot be created.
+FILE *OpenOutput(const char *role, const char *name, bool keep);
+// Closes `f` with every write checked and renames it to its final name;
+// false on any failure, and then no file is left (an old one stays).
+bool CommitOutput(FILE *f);
+// Closes `f` and removes its temporary file; an old file stays.
+void DiscardOutput(FILE *f);
+// Discards every open output (a refused or interrupted run).
+void DiscardOutputs();
+// Removes the temporary files on SIGINT, SIGTERM and SIGHUP before the
+// signal ends the run; SIGXFSZ is ignored, so that writes beyond the file
+// size limit fail and are reported. Dispositions that were ignored at start
+// stay so.
+void GuardOutputs();
+// Reopens stdin, stdout and stderr on /dev/null where they are closed, so
+// that no output file gets one of their descriptors.
+void ReopenStandardFiles();
 
 #endif

@@ -545,11 +545,32 @@ const uint32_t kMaxLines = 1u << 16;
 const uint32_t kMaxLines = 0xFFFFFFFFu;
 #endif
 
+// Where the block comment that is still open began.
+char commentFile[sizeof(filename)];
+uint32_t commentLine = 0;
+
+void NoteCommentStart() {
+  memcpy(commentFile, filename, sizeof(filename));
+  commentLine = CurrentLocalLine;
+}
+
 const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
 
 }  // namespace
+
+void WarnOpenComment() {
+  if (!comlin || pass != 2) return;
+  char savedFile[sizeof(filename)];
+  memcpy(savedFile, filename, sizeof(filename));
+  const uint32_t savedLine = CurrentLocalLine;
+  memcpy(filename, commentFile, sizeof(filename));
+  CurrentLocalLine = commentLine;
+  Warning("Unterminated block comment", nullptr);
+  memcpy(filename, savedFile, sizeof(filename));
+  CurrentLocalLine = savedLine;
+}
 
 void ParseLine(bool withLabel) {
   if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, 3);
@@ -562,6 +583,7 @@ void ParseLine(bool withLabel) {
     ListFileSkip(line);
     return;
   }
+  if (comnxtlin) NoteCommentStart();
   comlin = comnxtlin;
   if (*lp) {
     if (withLabel) ParseLabel();
@@ -862,6 +884,7 @@ void ParseStructLine(structcls *st) {
     comlin += comnxtlin;
     return;
   }
+  if (comnxtlin) NoteCommentStart();
   comlin = comnxtlin;
   if (!*lp) return;
   ParseStructLabel(st);

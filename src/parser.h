@@ -29,5 +29,8 @@ int ParseInstruction();
 int ParseDirective(char *word, size_t length);
 void ParseLabel();
 void ParseStructLine(class structcls *st);
+// After the second pass: the warning "Unterminated block comment" at the
+// line where a comment still open began.
+void WarnOpenComment();
 
 #endif

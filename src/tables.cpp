@@ -334,11 +334,10 @@ void CLabelTable::dump() {
 }
 
 void CLabelTable::dumpsym() {
-  FILE *f = fopen(symfilename, "w");
-  if (!f) ErrorOpeningFile(symfilename);
+  FILE *f = OpenOutputFile("symbol file", symfilename);
   for (int i = 1; i < nextIndex; ++i)
     if (IsLetter(entries[i].name[0])) WriteSymLine(f, entries[i].name, entries[i].value);
-  fclose(f);
+  CloseOutputFile(f, symfilename);
 }
 
 // -------------------------------------------------------------- label names
