@@ -520,9 +520,13 @@ bool destDone = false;  // the last image is complete under its name
 
 }  // namespace
 
-FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
+void CheckOutputName(const char *role, const char *name) {
   const char *clash = OutputClash(role, name);
   if (clash) RefuseOutput(clash);
+}
+
+FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
+  CheckOutputName(role, name);
   FILE *f = OpenOutput(role, name, keep);
   if (f) return f;
   if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) OutputWriteError(name);
@@ -633,6 +637,7 @@ void OpenDest(int mode) {
 }
 
 void NewDest(const char *newfilename, int mode) {
+  CheckOutputName("image", newfilename);  // before the current file is completed
   CloseDest();
   snprintf(destfilename, sizeof(destfilename), "%s", newfilename);
   OpenDest(mode);

@@ -96,6 +96,9 @@ void ListFileSkip(const char *text);
 void WriteListText(const char *text);  // raw text into the open listing
 
 // --- Output files ---
+// Ends the run with the reason when `name` may not be written as an output
+// of kind `role` (it is an input or another output).
+void CheckOutputName(const char *role, const char *name);
 // Opens an output file of kind `role` ("symbol file") through the safe
 // writer of loose, or ends the run with the reason.
 FILE *OpenOutputFile(const char *role, const char *name, bool keep = false);

@@ -87,20 +87,25 @@ void DeriveName(char *dst, const char *extension) {
   strcpy(dst + keep, extension);
 }
 
-// The outputs named now are refused before anything is written when they
-// would be the source. A source named like its own image (x.bin, as in
+// The outputs named on the command line are refused before anything is
+// written when they would be the source or each other (the listing is open
+// by now, the image not yet). A source named like its own image (x.bin, as in
 // "korvan prog.bin prog.asm" with the names swapped) is an image given as
 // source: its target may well be the real source.
+[[noreturn]] void RefuseName(const char *format, const char *name) {
+  static char clash[kNameLimit + 80];
+  snprintf(clash, sizeof clash, format, name);
+  RefuseOutput(clash);
+}
+
 void CheckOutputNames(bool destGiven) {
-  const char *clash = OutputClash("image", destfilename);
-  if (!clash && symfile) clash = OutputClash("symbol file", symfilename);
-  if (clash) RefuseOutput(clash);
+  CheckOutputName("image", destfilename);
+  if (symfile) CheckOutputName("symbol file", symfilename);
+  if (symfile && SameOutput(symfilename, destfilename))
+    RefuseName("Output file is used twice: symbol file %s is also the image", symfilename);
   char own[sizeof(destfilename)];
   DeriveName(own, ".bin");
-  if (destGiven && !strcmp(own, sourcefilename)) {
-    printf("Source file is named like an image: %s\n", sourcefilename);
-    ExitAssembler(1);
-  }
+  if (destGiven && !strcmp(own, sourcefilename)) RefuseName("Source file is named like an image: %s", sourcefilename);
 }
 
 int DigitsFor(uint32_t n) {
@@ -170,11 +175,11 @@ int KorvanMain(int argc, char *argv[]) {
 
   printf("Assembling file:  %s\n", sourcefilename);
   CheckSource(sourcefilename);
-  CheckOutputNames(destGiven);
   Initpi();
 
   InitPass(1);
   OpenList();
+  CheckOutputNames(destGiven);
   OpenFile(sourcefilename);
 
   InitPass(2);

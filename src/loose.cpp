@@ -269,10 +269,16 @@ const char *OutputClash(const char *role, const char *name) {
     if (input) return Clash("Output file is an input: ", role, name, input, "");
   }
   for (const OutputSlot &s : outputs)
-    if (s.file && s.keyed && s.key == key) return Clash("Output file is used twice: ", role, name, "also the ", s.role);
+    if (s.file && s.keyed && s.key == key && !SameRole(role, s.role))
+      return Clash("Output file is used twice: ", role, name, "also the ", s.role);
   for (const WrittenOutput &w : Written())
     if (w.key == key && !MayReplace(role, w.role)) return Clash("Output file is used twice: ", role, name, "also the ", w.role);
   return nullptr;
+}
+
+bool SameOutput(const char *a, const char *b) {
+  FileKey ka, kb;
+  return KeyOf(a, ka) && KeyOf(b, kb) && ka == kb;
 }
 
 const char *OpenOutputAt(const char *path) {

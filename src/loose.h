@@ -43,10 +43,12 @@ const char *InputRoleOf(const char *path);
 // directly. `role` names the kind of output in messages ("listing").
 //
 // OutputClash: why `name` may not be opened as an output of `role`, as
-// "ROLE NAME is ...", or nullptr. It may not be an input, an output still
-// open, or an output of another role written before, except a symbol file
-// over the export file.
+// "ROLE NAME is ...", or nullptr. It may not be an input, nor an output of
+// another role open or written before, except a symbol file over the export
+// file (an output of the same role is the one it follows, as OUTPUT files).
 const char *OutputClash(const char *role, const char *name);
+// Whether two names would be one output file (devices never are).
+bool SameOutput(const char *a, const char *b);
 // The open output that the input file at `path` would be, as for
 // OutputClash ("listing a.lst"), or nullptr.
 const char *OpenOutputAt(const char *path);

@@ -40,6 +40,9 @@ SECTIONS = {
     "file": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "hexfile": (True, True, set()),
     "copy": (False, False, set()),
+    "symlink": (False, False, set()),
+    "hardlink": (False, False, set()),
+    "fifo": (False, False, set()),
     "run": (False, False, set()),
     "stdout": (False, True, {"noeol", "esc"}),
     "stderr": (False, True, {"noeol", "esc"}),
@@ -217,11 +220,12 @@ def validate(case):
             if s.name in seen:
                 raise FormatError("%s:%d: '%s' expected twice" % (case.path, s.lineno, s.name))
             seen.add(s.name)
-        if s.kind == "copy":
+        if s.kind in ("copy", "symlink", "hardlink", "fifo"):
             words = s.arg.split()
-            if len(words) != 2:
-                raise FormatError("%s:%d: 'copy' needs a repository file and a name" % (case.path, s.lineno))
-            for name in words:
+            if len(words) != (1 if s.kind == "fifo" else 2):
+                raise FormatError("%s:%d: '%s' needs %s" % (
+                    case.path, s.lineno, s.kind, "a name" if s.kind == "fifo" else "two names"))
+            for name in words[:1] if s.kind == "symlink" else words:  # a link's text may lead anywhere
                 check_name(name, "%s:%d" % (case.path, s.lineno))
         if s.kind == "missing":
             if not s.arg.split():
@@ -290,6 +294,9 @@ def run_case(case, korvan):
                 source, name = s.arg.split()
                 with open(os.path.join(REPO, source), "rb") as f:
                     data = f.read()
+            elif s.kind in ("symlink", "hardlink", "fifo"):
+                make_special(tmp, s)
+                continue
             else:
                 continue
             target = os.path.join(tmp, name)
@@ -315,6 +322,8 @@ def run_case(case, korvan):
         want = body_bytes(stderr, where) if stderr else b""
         if proc.stderr != want:
             failures.append(text_diff("stderr", want, proc.stderr))
+        for left in leftover_temp_files(tmp):
+            failures.append("temporary file left behind: %s" % left)
         for s in case.sections:
             if s.kind in ("bin", "text"):
                 failures.extend(check_output(tmp, s, where))
@@ -323,6 +332,27 @@ def run_case(case, korvan):
                     if os.path.lexists(os.path.join(tmp, name)):
                         failures.append("%s exists but must not" % name)
     return failures
+
+
+def make_special(tmp, sec):
+    """A symbolic link NAME -> TARGET, a hard link NAME to the file TARGET, or a FIFO."""
+    words = sec.arg.split()
+    path = os.path.join(tmp, words[0])
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if sec.kind == "symlink":
+        os.symlink(words[1], path)
+    elif sec.kind == "hardlink":
+        os.link(os.path.join(tmp, words[1]), path)
+    else:
+        os.mkfifo(path)
+
+
+def leftover_temp_files(tmp):
+    """Temporary output files (".NAME.korvan-XXXXXX") that a run left."""
+    found = []
+    for root, _, files in os.walk(tmp):
+        found.extend(os.path.relpath(os.path.join(root, n), tmp) for n in files if ".korvan-" in n)
+    return sorted(found)
 
 
 def check_output(tmp, sec, where):
