@@ -376,6 +376,49 @@ void Error(const char *message, const char *context, int level) {
   if (level == 3) ExitAssembler(1);
 }
 
+int gnuformat = 0;
+int warningsareerrors = 0;
+
+namespace {
+
+const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
+                                               "macro-header"};
+bool warningOn[kWarnKinds];
+
+}  // namespace
+
+bool SetErrorFormat(const char *name) {
+  if (!strcmp(name, "gnu")) {
+    gnuformat = 1;
+  } else if (!strcmp(name, "korvan")) {
+    gnuformat = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
+
+bool SetWarningOption(const char *option) {
+  const bool on = strncmp(option, "no-", 3) != 0;
+  const char *const name = on ? option : option + 3;
+  if (!strcmp(name, "error")) {
+    warningsareerrors = on;
+    return true;
+  }
+  if (!strcmp(name, "all")) {
+    for (bool &w : warningOn) w = on;
+    return true;
+  }
+  for (int k = 0; k < kWarnKinds; ++k)
+    if (!strcmp(name, kWarningNames[k])) {
+      warningOn[k] = on;
+      return true;
+    }
+  return false;
+}
+
 void Warning(const char *message, const char *context, int) {
   if (pass == 1) return;
   ++WarningCount;

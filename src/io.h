@@ -48,6 +48,15 @@ void Warning(const char *message, const char *context, int level = 0);
 // Every exit with status 1 goes through here (a partly written image of
 // pass 2 is deleted first).
 [[noreturn]] void ExitAssembler(int status);
+// -E: "korvan" (the default) or "gnu"; false for any other name.
+extern int gnuformat;
+bool SetErrorFormat(const char *name);
+// Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
+enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
+extern int warningsareerrors;
+bool WarningEnabled(WarningKind kind);
+// Applies one -W argument; false when it names no warning.
+bool SetWarningOption(const char *option);
 // Console line "Error opening file: NAME", then exit status 1.
 [[noreturn]] void ErrorOpeningFile(const char *name);
 

@@ -16,9 +16,14 @@ int labellisting = 0, listfile = 1, symfile = 0;
 CStringList *dirlstp = nullptr;
 char *huidigzoekpad = nullptr;
 int pass = 0;
+char depfilename[1024], tapfilename[1024], snafilename[1024], hexfilename[1024], tapname[1024];
+const char *entryexpression = nullptr, *snaspexpression = nullptr;
+int taploader = 0, cyclelisting = 0;
+CStringList *cmdlinedefines = nullptr;
 
 namespace {
 
+const char kVersion[] = "0.02";
 char currentDirectory[kPathSize];
 const size_t kNameLimit = sizeof(sourcefilename) - 1;
 
@@ -31,42 +36,184 @@ const char *const kUsage[] = {
     "  -i<path>  Includepath\n",
 };
 
+// The banner comes before any other output; --help and --version alone
+// print only their own text.
+void PrintBanner() {
+  static bool printed = false;
+  if (printed) return;
+  printed = true;
+  printf("Korvan Z80 Cross Assembler  Version %s\n\n", kVersion);
+}
+
+// Ends the run over a command line that cannot be carried out; nothing has
+// been opened yet.
+[[noreturn]] void CommandLineError(const char *message, const char *what) {
+  PrintBanner();
+  printf("%s%s\n", message, what);
+  ExitAssembler(1);
+}
+
 // Refuses a name that does not fit its buffer instead of cutting it.
 void CopyName(char *dst, const char *src) {
-  if (strlen(src) > kNameLimit) {
-    printf("File name too long: %s\n", src);
-    ExitAssembler(1);
-  }
+  if (strlen(src) > kNameLimit) CommandLineError("File name too long: ", src);
   strcpy(dst, src);
 }
 
 void AddIncludeDirectory(const char *dir) {
-  if (strlen(dir) >= (size_t)kPathSize) {
-    printf("Include path too long: %s\n", dir);
-    ExitAssembler(1);
-  }
+  if (strlen(dir) >= (size_t)kPathSize) CommandLineError("Include path too long: ", dir);
   dirlstp = new CStringList(dir, dirlstp);
 }
 
+// -D definitions, kept in the order given.
+void AddCommandLineDefine(const char *text) {
+  CStringList *node = new CStringList(text, nullptr);
+  CStringList **tail = &cmdlinedefines;
+  while (*tail) tail = &(*tail)->next;
+  *tail = node;
+}
+
+bool helpWanted = false, versionWanted = false, outputGiven = false;
+
+// One option of the table: its letter (matched in either case, bundled
+// after one '-'), its long name (after "--"), whether it takes a value,
+// and what it does with it.
+enum class Arg { kNone, kValue };
+struct Option {
+  char letter;
+  const char *name;
+  Arg arg;
+  void (*apply)(const char *value);
+  const char *synopsis;
+  const char *help;
+};
+
+const Option kOptions[] = {
+    {'h', "help", Arg::kNone, [](const char *) { helpWanted = true; }, "-h, --help", "print this help and exit"},
+    {'v', "version", Arg::kNone, [](const char *) { versionWanted = true; }, "-V, --version", "print the version and exit"},
+    {'l', nullptr, Arg::kNone, [](const char *) { labellisting = 1; }, "-l", "append the label table to the listing"},
+    {'s', nullptr, Arg::kNone, [](const char *) { symfile = 1; }, "-s", "write the symbol file of all labels"},
+    {'q', nullptr, Arg::kNone, [](const char *) { listfile = 0; }, "-q", "no listing"},
+    {'i', "include-dir", Arg::kValue, AddIncludeDirectory, "-i DIR, -I DIR, --include-dir=DIR",
+     "add an include directory (the last given is searched first)"},
+    {'o', "output", Arg::kValue,
+     [](const char *v) {
+       CopyName(destfilename, v);
+       outputGiven = true;
+     },
+     "-o FILE, --output=FILE", "name the binary image (TargetFile)"},
+    {'d', "define", Arg::kValue, AddCommandLineDefine, "-D NAME[=TEXT], --define=NAME[=TEXT]",
+     "define NAME as TEXT before the first line"},
+    {'m', "deps", Arg::kValue, [](const char *v) { CopyName(depfilename, v); }, "-M FILE, --deps=FILE",
+     "write a make rule of the files read"},
+    {'e', "error-format", Arg::kValue,
+     [](const char *v) {
+       if (!SetErrorFormat(v)) CommandLineError("Unknown error format: ", v);
+     },
+     "-E FORMAT, --error-format=FORMAT", "messages as korvan (the default) or gnu (on stderr)"},
+    {'w', nullptr, Arg::kValue,
+     [](const char *v) {
+       if (!SetWarningOption(v)) CommandLineError("Unknown warning: ", v);
+     },
+     "-W NAME, -Wall, -Wno-NAME, -Werror", "turn a warning on or off; warnings as errors"},
+    {0, "tap", Arg::kValue, [](const char *v) { CopyName(tapfilename, v); }, "--tap=FILE",
+     "write a ZX Spectrum tape file of the image"},
+    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(tapname, v); }, "--tap-name=NAME",
+     "the name in the tape headers (default: the source's)"},
+    {0, "tap-loader", Arg::kNone, [](const char *) { taploader = 1; }, "--tap-loader",
+     "put a BASIC loader before the code on the tape"},
+    {0, "entry", Arg::kValue, [](const char *v) { entryexpression = v; }, "--entry=EXPR",
+     "the start address of the program (default: its first byte)"},
+    {0, "sna", Arg::kValue, [](const char *v) { CopyName(snafilename, v); }, "--sna=FILE",
+     "write a ZX Spectrum 48K snapshot of the image"},
+    {0, "sna-sp", Arg::kValue, [](const char *v) { snaspexpression = v; }, "--sna-sp=EXPR",
+     "the stack pointer of the snapshot"},
+    {0, "hex", Arg::kValue, [](const char *v) { CopyName(hexfilename, v); }, "--hex=FILE",
+     "write an Intel HEX file of the image"},
+    {0, "cycles", Arg::kNone, [](const char *) { cyclelisting = 1; }, "--cycles",
+     "show the T-states of each instruction in the listing"},
+};
+
+void PrintHelp() {
+  printf("Usage: korvan [options] SourceFile [TargetFile [ListFile [ExportFile]]]\n\nOptions:\n");
+  for (const Option &o : kOptions) printf("  %-36s %s\n", o.synopsis, o.help);
+  printf("  %-36s %s\n", "--", "end of the options: the arguments after it are file names");
+}
+
+const Option *FindLetter(char letter) {
+  const char c = (letter >= 'A' && letter <= 'Z') ? (char)(letter - 'A' + 'a') : letter;
+  for (const Option &o : kOptions)
+    if (o.letter == c) return &o;
+  return nullptr;
+}
+
+// "--name" or "--name=value"; a value may also be the next argument.
+void ReadLongOption(char **argv, int &i, int argc) {
+  const char *const arg = argv[i++];
+  const char *const word = arg + 2;
+  const char *const equals = strchr(word, '=');
+  const size_t length = equals ? (size_t)(equals - word) : strlen(word);
+  for (const Option &o : kOptions) {
+    if (!o.name || strlen(o.name) != length || strncmp(o.name, word, length)) continue;
+    if (o.arg == Arg::kNone) {
+      if (equals) CommandLineError("Option takes no value: ", arg);
+      o.apply(nullptr);
+      return;
+    }
+    if (equals) {
+      o.apply(equals + 1);
+      return;
+    }
+    if (i >= argc) CommandLineError("Option requires a value: ", arg);
+    o.apply(argv[i++]);
+    return;
+  }
+  CommandLineError("Unknown option: ", arg);
+}
+
+// Letters after one '-', read left to right; a letter that takes a value
+// takes the rest of the argument, or the next argument when nothing follows.
+void ReadShortOptions(char **argv, int &i, int argc) {
+  const char *o = argv[i++] + 1;
+  if (!*o) {
+    PrintBanner();
+    printf("Unknown option: \n");
+  }
+  for (; *o; ++o) {
+    const Option *option = FindLetter(*o);
+    if (!option) {
+      PrintBanner();
+      printf("Unknown option: %c\n", *o);
+      continue;
+    }
+    if (option->arg == Arg::kNone) {
+      option->apply(nullptr);
+      continue;
+    }
+    if (o[1]) {
+      option->apply(o + 1);
+      return;
+    }
+    if (i >= argc) {
+      const char shown[3] = {'-', *o, 0};
+      CommandLineError("Option requires a value: ", shown);
+    }
+    option->apply(argv[i++]);
+    return;
+  }
+}
+
+bool optionsEnded = false;  // after "--" every argument is a name
+
 // Reads consecutive option arguments from argv[i]; returns where it stopped.
 const char *getOptions(char **argv, int &i, int argc) {
-  while (i < argc && argv[i][0] == '-') {
-    const char *o = argv[i++] + 1;
-    if (!*o) printf("Unknown option: \n");
-    for (; *o; ++o) {
-      const char c = (*o >= 'A' && *o <= 'Z') ? (char)(*o - 'A' + 'a') : *o;
-      if (c == 'l') {
-        labellisting = 1;
-      } else if (c == 'q') {
-        listfile = 0;
-      } else if (c == 's') {
-        symfile = 1;
-      } else if (c == 'i') {
-        AddIncludeDirectory(o + 1);
-        break;
-      } else {
-        printf("Unknown option: %c\n", *o);
-      }
+  while (i < argc && !optionsEnded && argv[i][0] == '-') {
+    if (!strcmp(argv[i], "--")) {
+      optionsEnded = true;
+      ++i;
+    } else if (argv[i][1] == '-') {
+      ReadLongOption(argv, i, argc);
+    } else {
+      ReadShortOptions(argv, i, argc);
     }
   }
   return i < argc ? argv[i] : nullptr;
@@ -120,9 +267,9 @@ void InitPass(int p) {
 }
 
 int KorvanMain(int argc, char *argv[]) {
-  printf("Korvan Z80 Cross Assembler  Version 0.02\n\n");
   sourcefilename[0] = destfilename[0] = listfilename[0] = expfilename[0] = 0;
   if (argc == 1) {
+    PrintBanner();
     for (const char *piece : kUsage) fputs(piece, stdout);
     ExitAssembler(1);
   }
@@ -130,14 +277,26 @@ int KorvanMain(int argc, char *argv[]) {
   huidigzoekpad = currentDirectory;
 
   char *const names[4] = {sourcefilename, destfilename, listfilename, expfilename};
+  const char *targetName = nullptr;  // TargetFile as a positional name
   int i = 1;
   for (char *name : names) {
     const char *arg = getOptions(argv, i, argc);
     if (!arg) break;
+    if (name == destfilename) targetName = arg;
     CopyName(name, arg);
     ++i;
   }
   getOptions(argv, i, argc);
+  if (outputGiven && targetName) CommandLineError("TargetFile given twice (-o and a name): ", targetName);
+  if (helpWanted) {
+    PrintHelp();
+    ExitAssembler(0);
+  }
+  if (versionWanted) {
+    printf("korvan %s\n", kVersion);
+    ExitAssembler(0);
+  }
+  PrintBanner();
 
   if (!sourcefilename[0]) {
     printf("No inputfile\n");
