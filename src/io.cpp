@@ -419,6 +419,10 @@ bool SetWarningOption(const char *option) {
   return false;
 }
 
+void OptionalWarning(WarningKind kind, const char *message, const char *context) {
+  if (warningOn[kind]) Warning(message, context);
+}
+
 void Warning(const char *message, const char *context, int) {
   if (pass == 1) return;
   ++WarningCount;

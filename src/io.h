@@ -57,6 +57,8 @@ extern int warningsareerrors;
 bool WarningEnabled(WarningKind kind);
 // Applies one -W argument; false when it names no warning.
 bool SetWarningOption(const char *option);
+// An opt-in warning: reported like Warning when `kind` is on, else nothing.
+void OptionalWarning(WarningKind kind, const char *message, const char *context);
 // Console line "Error opening file: NAME", then exit status 1.
 [[noreturn]] void ErrorOpeningFile(const char *name);
 
