@@ -435,21 +435,22 @@ void GnuLine(SourcePlace at, const char *kind, const char *text, const char *con
   fwrite(out, 1, len, stderr);
 }
 
+// A note at `at` whose text names `from` (a place in a file).
 void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
   char text[1024];
   if (name)
-    snprintf(text, sizeof(text), format, name, from.path ? from.path : "korvan", (unsigned long)from.line);
+    snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
-    snprintf(text, sizeof(text), format, from.path ? from.path : "korvan", (unsigned long)from.line);
+    snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
   GnuLine(at, "note", text, nullptr);
 }
 
 // The notes after a GNU message: the line of each replayed body and of each
 // included file that led to the message, innermost first, each with the
-// place it came from, which is the line of the note that follows.
+// place it came from, which is the line of the note that follows. The main
+// file came from the command line: its context ends the chain.
 void ChainNotes(SourcePlace at) {
-  SourcePlace here = CurrentPlace();
-  if (innermost && innermost->kind == ReadingContext::kFile) here = at;
+  SourcePlace here = innermost && innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
   for (const ReadingContext *c = innermost; c && c->from.path; c = c->outer) {
     if (c->kind == ReadingContext::kFile)
       GnuNote(here, "included from %s:%lu", nullptr, c->from);
