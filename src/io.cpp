@@ -2,6 +2,7 @@
 // code emission and output files, listing and export file.
 #include "io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,49 @@ uint32_t maxlin = 0;
 int IsRunning = 1;
 int lijst = 0;
 CStringList *lijstp = nullptr;
+
+// ================================================= where lines come from
+
+namespace {
+
+const char *filepath = nullptr;  // the path the file being read was opened at
+ReadingContext *innermost = nullptr;
+OpenBlock *openBlocks = nullptr;
+
+// The line of the file being read (the position of every message).
+SourcePlace FilePlace() { return {filepath, CurrentLocalLine}; }
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block = nullptr);
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
+
+}  // namespace
+
+SourcePlace CurrentPlace() {
+  const ReadingContext *c = innermost;
+  if (c && c->kind != ReadingContext::kFile && c->current) return {c->current->origin, c->current->originLine};
+  return FilePlace();
+}
+
+ReadingContext::ReadingContext(Kind k, const char *n, SourcePlace f)
+    : kind(k), name(n), from(f), current(nullptr), outer(innermost) {
+  innermost = this;
+}
+
+ReadingContext::~ReadingContext() { innermost = outer; }
+
+void NextRecordedLine() {
+  CopyBounded(line, lijstp->string, kLineSize);
+  if (innermost) innermost->current = lijstp;
+  lijstp = lijstp->next;
+}
+
+OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(openBlocks) { openBlocks = this; }
+
+OpenBlock::~OpenBlock() { openBlocks = outer; }
+
+void ErrorOpenBlock(const char *message, int level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
+
+// ================================================================ source
 
 namespace {
 
@@ -151,11 +195,10 @@ bool ReadSourceLine() {
 int NextLine(const char *eofMessage) {
   if (lijst) {
     if (!lijstp) return 0;
-    CopyBounded(line, lijstp->string, kLineSize);
-    lijstp = lijstp->next;
+    NextRecordedLine();
     return 1;
   }
-  if (!ReadSourceLine()) Error(eofMessage, nullptr, 3);
+  if (!ReadSourceLine()) ErrorOpenBlock(eofMessage, 3);
   return 1;
 }
 
@@ -223,18 +266,21 @@ void CheckByteOrderMark(FILE *f) {
     }
 }
 
-// Opens a source file found at `path` and notes it as an input, or ends the
-// run: something that is not a file, an output being written, a UTF-16 or
-// UTF-32 text.
-FILE *OpenSource(const char *path, const char *shown) {
-  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
+// Opens the source file found at `path`, or ends the run with the error at
+// `includer`: something that is not a file, or a file that cannot be opened.
+FILE *OpenSource(const char *path, const char *shown, SourcePlace includer, const char *role) {
+  if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, 3);
   FILE *f = fopen(path, "r");
-  if (!f) ErrorOpeningFile(shown);
-  NoteInputFile(path);
+  if (!f) OpeningFailed(includer, role, shown);
+  return f;
+}
+
+// A source opened and noted as an input ends the run when it is an output
+// being written, or UTF-16 or UTF-32 text.
+void CheckOpenedSource(FILE *f, const char *path) {
   const char *clash = OpenOutputAt(path);
   if (clash) RefuseOutput(clash);
   CheckByteOrderMark(f);
-  return f;
 }
 
 }  // namespace
@@ -242,24 +288,37 @@ FILE *OpenSource(const char *path, const char *shown) {
 void CheckSource(const char *name) {
   char *path = getpath(name, nullptr);
   snprintf(filename, sizeof(filename), "%s", name[0] == '<' ? name + 1 : name);
-  fclose(OpenSource(path, filename));
+  FILE *f = OpenSource(path, filename, FilePlace(), "source file");
+  const char *const savedPath = filepath;
+  filepath = NoteInputFile(path);
+  CheckOpenedSource(f, path);
+  filepath = savedPath;
+  fclose(f);
   free(path);
   filename[0] = 0;
 }
 
 void OpenFile(const char *nfilename) {
+  // Errors about opening the file stand at the INCLUDE line (or the command
+  // line); its notes start from the line that asked for it.
+  const SourcePlace includer = FilePlace();
+  const SourcePlace from = CurrentPlace();
   const uint32_t savedLine = CurrentLocalLine;
   FILE *savedInput = input;
   char savedFilename[sizeof(filename)];
   memcpy(savedFilename, filename, sizeof(filename));
   CurrentLocalLine = 0;
   input = nullptr;
-  if (++IncludeLevel > kMaxIncludeLevel) Error("Over 20 files nested", nullptr, 3);
+  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, 3);
   char *lastComponent = nullptr;
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(filename, sizeof(filename), "%s", shown);
-  input = OpenSource(path, shown);
+  input = OpenSource(path, shown, includer, IncludeLevel ? "include file" : "source file");
+  const char *const savedPath = filepath;
+  filepath = NoteInputFile(path);
+  ReadingContext file(ReadingContext::kFile, nullptr, from);
+  CheckOpenedSource(input, path);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
   source->left = BytesLeft(input);
@@ -274,6 +333,7 @@ void OpenFile(const char *nfilename) {
   huidigzoekpad = savedSearch;
   free(path);
   memcpy(filename, savedFilename, sizeof(filename));
+  filepath = savedPath;
   if (CurrentLocalLine > maxlin) maxlin = CurrentLocalLine;
   input = savedInput;
   CurrentLocalLine = savedLine;
@@ -338,6 +398,9 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       ++depth;
     }
     CStringList *node = new CStringList(line, nullptr);
+    const SourcePlace read = CurrentPlace();
+    node->origin = read.path;
+    node->originLine = read.line;
     if (tail)
       tail->next = node;
     else
@@ -429,9 +492,73 @@ void ReportLine() {
   fputs(eline, stdout);
 }
 
-}  // namespace
+// One line of the GNU format on stderr: "PATH:LINE: KIND: TEXT[: CONTEXT]"
+// ("korvan: KIND: ..." without a place). A context that is the rest of a
+// source line loses its line break, and any other control character (a
+// tab) becomes a blank, so that the line is one line for every reader.
+void GnuLine(SourcePlace at, const char *kind, const char *text, const char *context) {
+  char out[4096];
+  const size_t room = sizeof(out) - 1;  // for the final line break
+  int n = at.path ? snprintf(out, room, "%s:%lu: %s: %s", at.path, (unsigned long)at.line, kind, text)
+                  : snprintf(out, room, "korvan: %s: %s", kind, text);
+  size_t len = n < 0 ? 0 : std::min((size_t)n, room - 1);
+  if (context) {
+    n = snprintf(out + len, room - len, ": %s", context);
+    if (n > 0) len = std::min(len + (size_t)n, room - 1);
+  }
+  while (len && (unsigned char)out[len - 1] <= ' ') --len;
+  for (size_t i = 0; i < len; ++i)
+    if ((unsigned char)out[i] < ' ') out[i] = ' ';
+  out[len++] = '\n';
+  fwrite(out, 1, len, stderr);
+}
 
-void Error(const char *message, const char *context, int level) {
+// A note at `at` whose text names `from` (a place in a file).
+void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
+  char text[1024];
+  if (name)
+    snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
+  else
+    snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
+  GnuLine(at, "note", text, nullptr);
+}
+
+// The notes after a GNU message: the line of each replayed body and of each
+// included file that led to the message, innermost first, each with the
+// place it came from, which is the line of the note that follows. The main
+// file came from the command line: its context ends the chain.
+void ChainNotes(SourcePlace at) {
+  SourcePlace here = innermost && innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
+  for (const ReadingContext *c = innermost; c && c->from.path; c = c->outer) {
+    if (c->kind == ReadingContext::kFile)
+      GnuNote(here, "included from %s:%lu", nullptr, c->from);
+    else if (c->kind == ReadingContext::kMacro)
+      GnuNote(here, "in expansion of macro %s from %s:%lu", c->name, c->from);
+    else
+      GnuNote(here, "in %s body from %s:%lu", c->name, c->from);
+    here = c->from;
+  }
+}
+
+// A message in the chosen format. The listing keeps its own format in both.
+void Show(SourcePlace at, const char *head, const char *kind, const char *message, const char *context,
+          const OpenBlock *block) {
+  FormatMessage(head, message, context);
+  if (!gnuformat) {
+    ReportLine();
+    return;
+  }
+  if (listfile && listfp) ListOut(eline, strlen(eline));
+  GnuLine(at, kind, message, context);
+  if (block) {
+    char text[64];
+    snprintf(text, sizeof(text), "the %s opened here", block->keyword);
+    GnuLine(block->at, "note", text, nullptr);
+  }
+  ChainNotes(at);
+}
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block) {
   const int current = (int)CurrentLocalLine;
   if (skiperrors && current == PreviousErrorLine && level != 3) return;
   if (level == 4 && current == PreviousErrorLine) return;
@@ -440,16 +567,86 @@ void Error(const char *message, const char *context, int level) {
   skiperrors = level == 5;
   PreviousErrorLine = current;
   ++ErrorCount;
-  FormatMessage("**Error**", message, context);
-  ReportLine();
+  Show(at, "**Error**", "error", message, context, block);
   if (level == 3) ExitAssembler(1);
 }
 
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
+  const int reason = errno;
+  if (!gnuformat) {
+    printf("Error opening file: %s\n", name);
+    ExitAssembler(1);
+  }
+  char text[1536];
+  snprintf(text, sizeof(text), "cannot open %s \"%s\": %s", role, name, strerror(reason));
+  GnuLine(at, "error", text, nullptr);
+  ChainNotes(at);
+  ExitAssembler(1);
+}
+
+}  // namespace
+
+void Error(const char *message, const char *context, int level) { ErrorAt(FilePlace(), message, context, level); }
+
+int gnuformat = 0;
+int warningsareerrors = 0;
+
+namespace {
+
+const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
+                                               "macro-header"};
+bool warningOn[kWarnKinds];
+
+}  // namespace
+
+bool SetErrorFormat(const char *name) {
+  if (!strcmp(name, "gnu")) {
+    gnuformat = 1;
+  } else if (!strcmp(name, "korvan")) {
+    gnuformat = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
+
+bool SetWarningOption(const char *option) {
+  const bool on = strncmp(option, "no-", 3) != 0;
+  const char *const name = on ? option : option + 3;
+  if (!strcmp(name, "error")) {
+    warningsareerrors = on;
+    return true;
+  }
+  if (!strcmp(name, "all")) {
+    for (bool &w : warningOn) w = on;
+    return true;
+  }
+  for (int k = 0; k < kWarnKinds; ++k)
+    if (!strcmp(name, kWarningNames[k])) {
+      warningOn[k] = on;
+      return true;
+    }
+  return false;
+}
+
+void OptionalWarning(WarningKind kind, const char *message, const char *context) {
+  if (warningOn[kind]) Warning(message, context);
+}
+
+// With -Werror a warning is reported as an error with the same text and
+// counted as one (exit status 1, no image); it is not subject to the
+// suppression of errors on the same line and leaves that state alone.
 void Warning(const char *message, const char *context, int) {
   if (pass == 1) return;
+  if (warningsareerrors) {
+    ++ErrorCount;
+    Show(FilePlace(), "**Error**", "error", message, context, nullptr);
+    return;
+  }
   ++WarningCount;
-  FormatMessage("Warning", message, context);
-  ReportLine();
+  Show(FilePlace(), "Warning", "warning", message, context, nullptr);
 }
 
 // ============================================================== emission
@@ -501,7 +698,10 @@ inline void PutDest(int value) {
 }
 
 [[noreturn]] void RefuseOutput(const char *clash) {
-  printf("%s\n", clash);
+  if (gnuformat)
+    GnuLine(SourcePlace{nullptr, 0}, "error", clash, nullptr);
+  else
+    printf("%s\n", clash);
   DiscardOutputs();
   fflush(stdout);
   exit(1);
@@ -510,6 +710,14 @@ inline void PutDest(int value) {
 namespace {
 
 bool destDone = false;  // the last image is complete under its name
+
+// The kind of an output as "cannot open ..." names it.
+const char *OpeningRole(const char *role) {
+  static const char *const kNames[][2] = {{"image", "output file"}, {"listing", "listing file"}};
+  for (const auto &n : kNames)
+    if (!strcmp(role, n[0])) return n[1];
+  return role;
+}
 
 // A write failure leaves no image, also one completed before.
 [[noreturn]] void OutputWriteError(const char *name) {
@@ -530,17 +738,14 @@ FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
   FILE *f = OpenOutput(role, name, keep);
   if (f) return f;
   if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) OutputWriteError(name);
-  ErrorOpeningFile(name);
+  ErrorOpeningFile(OpeningRole(role), name);
 }
 
 void CloseOutputFile(FILE *f, const char *name) {
   if (!CommitOutput(f)) OutputWriteError(name);
 }
 
-[[noreturn]] void ErrorOpeningFile(const char *name) {
-  printf("Error opening file: %s\n", name);
-  ExitAssembler(1);
-}
+[[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
 
 void emit(int value) {
   if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
@@ -726,10 +931,10 @@ void BinIncFile(const char *fname, int offset, int length) {
   // Only a regular file has an end to copy up to (/dev/zero has none).
   if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
-  if (bif) NoteInputFile(path, true);
-  const char *clash = bif ? OpenOutputAt(path) : nullptr;
+  if (!bif) ErrorOpeningFile("binary file", shown);
+  NoteInputFile(path, true);
+  const char *clash = OpenOutputAt(path);
   free(path);
-  if (!bif) ErrorOpeningFile(shown);
   if (clash) RefuseOutput(clash);
   unsigned char chunk[8192];
   if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});

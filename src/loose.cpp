@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -114,9 +115,10 @@ struct InputFile {
   bool binary;
 };
 
-// A few dozen files at most: a linear search per opened file is enough.
-std::vector<InputFile> &InputFiles() {
-  static std::vector<InputFile> files;
+// A few dozen files at most: a linear search per opened file is enough. A
+// deque keeps each path where it is, so that its text can be pointed at.
+std::deque<InputFile> &InputFiles() {
+  static std::deque<InputFile> files;
   return files;
 }
 
@@ -127,13 +129,14 @@ const char *InputRole(size_t index) {
 
 }  // namespace
 
-void NoteInputFile(const char *path, bool binary) {
-  std::vector<InputFile> &files = InputFiles();
+const char *NoteInputFile(const char *path, bool binary) {
+  std::deque<InputFile> &files = InputFiles();
   for (const InputFile &f : files)
-    if (f.path == path) return;
+    if (f.path == path) return f.path.c_str();
   InputFile f{path, FileKey(), false, binary};
   f.known = KeyOf(path, f.key) && f.key.base.empty();
   files.push_back(f);
+  return files.back().path.c_str();
 }
 
 int InputFileCount() { return (int)InputFiles().size(); }
@@ -143,7 +146,7 @@ const char *InputFilePath(int index) { return InputFiles()[(size_t)index].path.c
 const char *InputRoleOf(const char *path) {
   FileKey key;
   if (!KeyOf(path, key) || !key.base.empty()) return nullptr;
-  const std::vector<InputFile> &files = InputFiles();
+  const std::deque<InputFile> &files = InputFiles();
   for (size_t i = 0; i < files.size(); ++i)
     if (files[i].known && files[i].key == key) return InputRole(i);
   return nullptr;

@@ -26,10 +26,11 @@ bool PathExists(const char *path);
 
 // The files read by this run (sources, includes, binary includes), each path
 // once, in the order first read. Paths are as opened (through the include
-// search), so they name the file from the working directory.
-// The first file noted is the source; `binary` marks an INCBIN file. Each is
-// also known by its device and inode, so that no output can be one of them.
-void NoteInputFile(const char *path, bool binary = false);
+// search), so they name the file from the working directory. NoteInputFile
+// returns the kept copy of path, which lives for the whole run. The first
+// file noted is the source; `binary` marks an INCBIN file. Each is also known
+// by its device and inode, so that no output can be one of them.
+const char *NoteInputFile(const char *path, bool binary = false);
 int InputFileCount();
 const char *InputFilePath(int index);
 // The role of the input file that `path` is ("the source", "an included

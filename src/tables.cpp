@@ -835,8 +835,9 @@ void CMacroTable::add(const char *nname, char *&p) {
   SkipBlanks(p);
   if (*p) Error("Unexpected", p, 1);
   p += strlen(p);  // the body replaces the raw line; nothing more to parse
+  const OpenBlock block("MACRO");
   ListFile();
-  if (!ReadFileToStringLst(m->body, "endm")) Error("Unexpected end of macro", nullptr, 1);
+  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", 1);
 }
 
 int CMacroTable::emit(const char *nname, char *&p) {
@@ -888,10 +889,12 @@ int CMacroTable::emit(const char *nname, char *&p) {
   lijst = 1;
   lijstp = m->body;
   ++macroDepth;
-  while (lijstp && IsRunning) {
-    CopyBounded(line, lijstp->string, kLineSize);
-    lijstp = lijstp->next;
-    ParseLineSafe(true);
+  {
+    const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
+    while (lijstp && IsRunning) {
+      NextRecordedLine();
+      ParseLineSafe(true);
+    }
   }
   --macroDepth;
   memcpy(line, savedLine, sizeof(line));
