@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "directives.h"
@@ -271,23 +272,36 @@ void DeriveName(char *dst, const char *extension) {
 
 // The outputs named on the command line are refused before anything is
 // written when they would be the source or each other (the listing is open
-// by now, the image not yet). A source named like its own image (x.bin, as in
-// "korvan prog.bin prog.asm" with the names swapped) is an image given as
-// source: its target may well be the real source.
-[[noreturn]] void RefuseName(const char *format, const char *name) {
-  static char clash[kNameLimit + 80];
-  snprintf(clash, sizeof clash, format, name);
-  RefuseOutput(clash);
-}
-
+// by now and takes part in the check). A source named like its own image
+// (x.bin, as in "korvan prog.bin prog.asm" with the names swapped) is an
+// image given as source: its target may well be the real source.
 void CheckOutputNames(bool destGiven) {
-  CheckOutputName("image", destfilename);
-  if (symfile) CheckOutputName("symbol file", symfilename);
-  if (symfile && SameOutput(symfilename, destfilename))
-    RefuseName("Output file is used twice: symbol file %s is also the image", symfilename);
+  struct NamedOutput {
+    const char *role;
+    const char *name;
+    bool written;
+  };
+  const NamedOutput outputs[] = {
+      {"image", destfilename, true},
+      {"symbol file", symfilename, symfile != 0},
+      {"dependency file", depfilename, depfilename[0] != 0},
+  };
+  static char clash[2 * sizeof(destfilename) + 80];
+  for (const NamedOutput &a : outputs) {
+    if (!a.written) continue;
+    CheckOutputName(a.role, a.name);
+    for (const NamedOutput *b = &a + 1; b < std::end(outputs); ++b)
+      if (b->written && SameOutput(a.name, b->name)) {
+        snprintf(clash, sizeof clash, "Output file is used twice: %s %s is also the %s", b->role, b->name, a.role);
+        RefuseOutput(clash);
+      }
+  }
   char own[sizeof(destfilename)];
   DeriveName(own, ".bin");
-  if (destGiven && !strcmp(own, sourcefilename)) RefuseName("Source file is named like an image: %s", sourcefilename);
+  if (destGiven && !strcmp(own, sourcefilename)) {
+    snprintf(clash, sizeof clash, "Source file is named like an image: %s", sourcefilename);
+    RefuseOutput(clash);
+  }
 }
 
 // ------------------------------------------------------ dependency file

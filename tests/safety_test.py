@@ -102,6 +102,7 @@ def full_fs_cases(korvan, fs):
         ("export file", ["a.asm", "a.bin", "a.lst", "@/a.exp"], "a.exp", b"old export\n"),
         ("symbol file", ["-s", "a.asm", "a.bin", "a.lst", "@/a.sym"], "a.sym", None),
         ("label table", ["-q", "-l", "a.asm", "a.bin", "@/a.lst"], "a.lst", None),
+        ("dependency file", ["-M", "@/a.d", "a.asm"], "a.d", b"old rule\n"),
         ("OUTPUT file, mode t", ["-q", "o.asm", "a.bin"], "o.bin", None),
         ("OUTPUT file, mode a", ["-q", "o.asm", "a.bin"], "o.bin", b"old bytes"),
     ]

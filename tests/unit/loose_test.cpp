@@ -1,12 +1,15 @@
-// File helpers: what may be read as a source or binary, and what the
-// deletion of a failed image may remove.
+// File helpers: what may be read as a source or binary, what the deletion
+// of a failed image may remove, and the safe writer of output files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "loose.h"
@@ -62,6 +65,133 @@ TEST(Files, DeleteImageRemovesOnlyRegularFiles) {
     EXPECT_EQ(DeleteImage(node.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(node));
   }
+  std::filesystem::remove_all(dir);
+}
+
+std::string Slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Spit(const std::string &path, const char *text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Names in dir that belong to no finished file: the temporary outputs.
+int TemporaryFiles(const std::string &dir) {
+  int n = 0;
+  for (const auto &e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find(".korvan-") != std::string::npos) ++n;
+  return n;
+}
+
+TEST(Files, ExistenceTestOfAPipeDoesNotWait) {
+  const std::string dir = ScratchDir();
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(10);  // a blocking open would hang here
+  EXPECT_TRUE(FileExists(fifo.c_str()));
+  alarm(0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, FinalNameHoldsTheOldFileUntilCommit) {
+  const std::string dir = ScratchDir();
+  const std::string name = dir + "/a.lst";
+  Spit(name, "old\n");
+  FILE *f = OpenOutput("listing", name.c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("new\n", f);
+  fflush(f);
+  EXPECT_EQ(Slurp(name), "old\n");
+  EXPECT_EQ(TemporaryFiles(dir), 1);
+  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_EQ(Slurp(name), "new\n");
+  EXPECT_EQ(TemporaryFiles(dir), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, DiscardLeavesTheOldFile) {
+  const std::string dir = ScratchDir();
+  const std::string name = dir + "/a.bin";
+  Spit(name, "old");
+  FILE *f = OpenOutput("image", name.c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("half", f);
+  DiscardOutput(f);
+  EXPECT_EQ(Slurp(name), "old");
+  EXPECT_EQ(TemporaryFiles(dir), 0);
+  f = OpenOutput("image", (dir + "/new.bin").c_str(), false);
+  ASSERT_NE(f, nullptr);
+  DiscardOutputs();
+  EXPECT_FALSE(PathExists((dir + "/new.bin").c_str()));
+  EXPECT_EQ(TemporaryFiles(dir), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, KeepStartsFromTheExistingBytesAndMode) {
+  const std::string dir = ScratchDir();
+  const std::string name = dir + "/a.bin";
+  Spit(name, "abc");
+  ASSERT_EQ(chmod(name.c_str(), 0640), 0);
+  FILE *f = OpenOutput("image", name.c_str(), true);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(fseek(f, 0, SEEK_END), 0);
+  fputs("de", f);
+  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_EQ(Slurp(name), "abcde");
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, ALinkIsWrittenThrough) {
+  const std::string dir = ScratchDir();
+  Spit(dir + "/real.bin", "old");
+  ASSERT_EQ(symlink("real.bin", (dir + "/link.bin").c_str()), 0);
+  FILE *f = OpenOutput("image", (dir + "/link.bin").c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("new", f);
+  EXPECT_TRUE(CommitOutput(f));
+  struct stat st;
+  ASSERT_EQ(lstat((dir + "/link.bin").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Slurp(dir + "/real.bin"), "new");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, AFailedWriteIsNoSuccess) {
+  FILE *f = OpenOutput("listing", "/dev/full", false);
+  ASSERT_NE(f, nullptr);
+  fputs("text", f);
+  EXPECT_FALSE(CommitOutput(f));
+}
+
+TEST(Outputs, ClashesWithInputsAndOtherOutputs) {
+  const std::string dir = ScratchDir();
+  const std::string source = dir + "/s.asm";
+  Spit(source, " nop\n");
+  ASSERT_EQ(link(source.c_str(), (dir + "/hard.asm").c_str()), 0);
+  NoteInputFile(source.c_str());
+  const char *clash = OutputClash("image", (dir + "/hard.asm").c_str());
+  ASSERT_NE(clash, nullptr);
+  EXPECT_NE(strstr(clash, "Output file is an input: image "), nullptr) << clash;
+  EXPECT_EQ(OutputClash("image", (dir + "/s.bin").c_str()), nullptr);
+
+  // a name where nothing stands yet, through another path
+  FILE *f = OpenOutput("listing", (dir + "/s.lst").c_str(), false);
+  ASSERT_NE(f, nullptr);
+  clash = OutputClash("image", (dir + "/./s.lst").c_str());
+  ASSERT_NE(clash, nullptr);
+  EXPECT_NE(strstr(clash, "is also the listing"), nullptr) << clash;
+  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_NE(OutputClash("symbol file", (dir + "/s.lst").c_str()), nullptr);
+  EXPECT_TRUE(SameOutput((dir + "/s.lst").c_str(), (dir + "/./s.lst").c_str()));
+  EXPECT_FALSE(SameOutput("/dev/null", "/dev/null"));
+  EXPECT_EQ(OutputClash("listing", "/dev/null"), nullptr);
   std::filesystem::remove_all(dir);
 }
 
