@@ -93,8 +93,8 @@ long BytesLeft(FILE *f) {
 // Read-ahead buffer of the file being read; OpenFile keeps one per open
 // file, so that lines are cut from large blocks instead of one call each.
 // A file is read only as far as it reached when it was opened (`left`, -1
-// when unknown), so that an output file included as source (the listing,
-// the image) cannot grow while it is read.
+// when unknown), so that a file that grows while it is read (written by
+// another program) still ends.
 struct SourceBuffer {
   char data[(1 << 16) + 16];  // 16 more for block-wise scans; not cleared (only read bytes are looked at)
   size_t pos = 0, len = 0;
@@ -946,11 +946,8 @@ void BinIncFile(const char *fname, int offset, int length) {
     });
   } else {
     // The rest of the file as long as it is now, so that a file that grows
-    // while it is read (the image itself, flushed here) ends as well.
-    if (pass == 2) {
-      WriteDest();
-      if (output) fflush(output);
-    }
+    // while it is read ends as well; read straight into the emptied destbuf.
+    if (pass == 2) WriteDest();
     long left = BytesLeft(bif);
     size_t got;
     do {
