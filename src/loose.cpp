@@ -349,6 +349,11 @@ bool CommitOutput(FILE *f) {
   if (fclose(f) != 0) ok = false;
   s->file = nullptr;
   if (!s->direct) {
+    // The old file goes first: a rename over it would make ext4 write the
+    // new one out at once (its guard for files replaced by rename), which a
+    // large listing pays for in the run's own time. For that moment the
+    // name holds no file, never a part of one.
+    if (ok) unlink(s->target.c_str());
     if (ok && rename(s->temp, s->target.c_str()) != 0) ok = false;
     if (!ok) unlink(s->temp);
     s->live = 0;
