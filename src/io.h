@@ -89,6 +89,9 @@ void BinIncFile(const char *fname, int offset, int length);
 extern int donotlist;
 extern int listmacro;
 extern int reglenwidth;
+// --cycles: T-states of the statement's instructions, set by the instruction
+// dispatch for the listing line (-1 when the statement has none).
+extern int cyclestaken, cyclesnottaken;
 void OpenList();
 void ListFile();
 void ListFileSkip(const char *text);
