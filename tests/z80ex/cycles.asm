@@ -384,10 +384,19 @@ far     equ 9000h
         copying sll
         copying srl
         sli b
-        operands <bit 0,>
-        operands <bit 7,>
-        copying <res 3,>
-        copying <set 6,>
+        macro bits n
+        operands <bit n,>
+        copying <res n,>
+        copying <set n,>
+        endm
+        bits 0
+        bits 1
+        bits 2
+        bits 3
+        bits 4
+        bits 5
+        bits 6
+        bits 7
 
 ; 16-bit shift and rotate pseudo-instructions
         macro pairs op
