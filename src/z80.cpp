@@ -1222,8 +1222,14 @@ const uint8_t kShiftCycles[3] = {8, 15, 23};
 
 struct Timed {
   int length;  // bytes of the instruction; 0 when the bytes end inside it
-  uint16_t cycles;
+  int taken, nottaken;
 };
+
+// `cycles` from a table behind `prefixes` T-states of prefixes without effect.
+Timed Timing(int length, int prefixes, uint16_t cycles) {
+  const int taken = cycles & 0xFF, nottaken = cycles >> 8;
+  return {length, prefixes + taken, prefixes + (nottaken ? nottaken : taken)};
+}
 
 // The CB group: `index` for the (IX+d) form.
 uint16_t CbCycles(int opcode, bool index) {
@@ -1241,25 +1247,25 @@ Timed TimeInstruction(const int32_t *bytes, int count) {
     const int left = count - at;
     if (op == 0xCB) {
       if (left < 2) break;
-      return {at + 2, (uint16_t)(prefixes + CbCycles(bytes[at + 1] & 0xFF, false))};
+      return Timing(at + 2, prefixes, CbCycles(bytes[at + 1] & 0xFF, false));
     }
     if (op == 0xED) {
       if (left < 2) break;
       const int next = bytes[at + 1] & 0xFF;
       const int length = (next & 0xC7) == 0x43 ? 4 : 2;  // LD (nn),rr and LD rr,(nn)
       if (left < length) break;
-      return {at + length, (uint16_t)(prefixes + kEdCycles[next])};
+      return Timing(at + length, prefixes, kEdCycles[next]);
     }
     if (op != 0xDD && op != 0xFD) {
       const int length = 1 + kMainOperands[op];
       if (left < length) break;
-      return {at + length, (uint16_t)(prefixes + kMainCycles[op])};
+      return Timing(at + length, prefixes, kMainCycles[op]);
     }
     if (left < 2) break;
     const int next = bytes[at + 1] & 0xFF;
     if (next == 0xCB) {
       if (left < 4) break;
-      return {at + 4, (uint16_t)(prefixes + CbCycles(bytes[at + 3] & 0xFF, true))};
+      return Timing(at + 4, prefixes, CbCycles(bytes[at + 3] & 0xFF, true));
     }
     const uint16_t indexed = kIndexCycles[next];
     if (!indexed) {
@@ -1268,9 +1274,9 @@ Timed TimeInstruction(const int32_t *bytes, int count) {
     }
     const int length = 2 + kMainOperands[next] + (indexed >> 8);
     if (left < length) break;
-    return {at + length, (uint16_t)(prefixes + (indexed & 0xFF))};
+    return Timing(at + length, prefixes, indexed & 0xFF);
   }
-  return {0, 0};
+  return {0, 0, 0};
 }
 
 }  // namespace
@@ -1280,9 +1286,8 @@ bool InstructionCycles(const int32_t *bytes, int count, int &taken, int &nottake
   for (int at = 0; at < count;) {
     const Timed t = TimeInstruction(bytes + at, count - at);
     if (!t.length) return false;
-    const int whenTaken = t.cycles & 0xFF;
-    taken += whenTaken;
-    nottaken += (t.cycles >> 8) ? (t.cycles >> 8) : whenTaken;
+    taken += t.taken;
+    nottaken += t.nottaken;
     at += t.length;
   }
   return count > 0;

@@ -4,7 +4,13 @@
 // conditional instructions jump and fall through and block instructions
 // repeat and end. A figure "T/N" must be what the emulator counts when the
 // statement jumped or repeated (T) and when it went on to the next statement
-// (N), both seen; a single figure must be what every run counts.
+// (N), both seen; a single figure must be what every run counts. Then the
+// decoder behind the figures is run the same way over every opcode of every
+// prefix group, the forms that no mnemonic emits included.
+//
+// libz80ex counts this way: z80ex_step stops after each prefix byte with the
+// prefix's T-states (Machine::Step adds them up), and a repeating block
+// instruction takes one step per round (21 while it repeats, 16 for the last).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "machine.h"
+#include "z80.h"
 
 namespace {
 
@@ -25,13 +32,17 @@ struct Statement {
   unsigned address = 0;
   std::vector<unsigned char> bytes;
   std::string figure;  // as listed, without the brackets
+  bool single = false;  // one instruction: run one step
 };
 
 int failures = 0;
 
 void Fail(const Statement &s, const std::string &what) {
   ++failures;
-  std::fprintf(stderr, "listing line %d: %s\n  %s\n", s.lineNumber, what.c_str(), s.text.c_str());
+  if (s.lineNumber)
+    std::fprintf(stderr, "listing line %d: %s\n  %s\n", s.lineNumber, what.c_str(), s.text.c_str());
+  else
+    std::fprintf(stderr, "decoded %s: %s\n", s.text.c_str(), what.c_str());
 }
 
 int RunKorvan(const char *korvan, const std::string &source, const std::string &image, const std::string &listing) {
@@ -145,7 +156,7 @@ Outcome Run(const Statement &s, unsigned flags, unsigned bc) {
     o.cycles += m.Step();
     const unsigned pc = m.reg(regPC);
     o.onward = pc == end;
-    if (pc <= before || pc >= end) break;
+    if (s.single || pc <= before || pc >= end) break;
   }
   return o;
 }
@@ -165,11 +176,58 @@ void Check(const Statement &s) {
       const int expected = !twofold ? taken : o.onward ? nottaken : taken;
       (o.onward ? sawOnward : sawTaken) = true;
       if (o.cycles != expected)
-        Fail(s, "listed [" + s.figure + "], the emulator counts " + std::to_string(o.cycles) + " (F=" +
+        Fail(s, "figure [" + s.figure + "], the emulator counts " + std::to_string(o.cycles) + " (F=" +
                     std::to_string(flags) + ", BC=" + std::to_string(bc) + (o.onward ? ", went on)" : ", jumped)"));
     }
   }
   if (twofold && !(sawTaken && sawOnward)) Fail(s, "a figure taken/not taken, but the emulator saw only one outcome");
+}
+
+// The figure of the first whole instruction in bytes, and its bytes.
+Statement Decoded(const std::vector<unsigned char> &bytes) {
+  Statement s;
+  s.address = 0x8000;
+  s.single = true;
+  std::vector<int32_t> entries(bytes.begin(), bytes.end());
+  for (size_t n = 1; n <= entries.size(); ++n) {
+    int taken, nottaken;
+    if (!InstructionCycles(entries.data(), (int)n, taken, nottaken)) continue;
+    s.bytes.assign(bytes.begin(), bytes.begin() + (long)n);
+    s.figure = std::to_string(taken);
+    if (nottaken != taken) s.figure += "/" + std::to_string(nottaken);
+    break;
+  }
+  for (unsigned char b : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X ", b);
+    s.text += hex;
+  }
+  return s;
+}
+
+// Every opcode alone and behind CB, ED, DD, FD, DD CB d and FD CB d (then
+// behind DD DD and DD ED, prefixes without effect); operands 40h, so that
+// relative jumps leave the instruction's bytes.
+int CheckDecoder() {
+  const std::vector<std::vector<unsigned char>> heads = {
+    {}, {0xCB}, {0xED}, {0xDD}, {0xFD}, {0xDD, 0xCB, 0x40}, {0xFD, 0xCB, 0x40}, {0xDD, 0xDD}, {0xDD, 0xED},
+  };
+  int checked = 0;
+  for (const std::vector<unsigned char> &head : heads) {
+    for (int op = 0; op < 256; ++op) {
+      std::vector<unsigned char> bytes(head);
+      bytes.push_back((unsigned char)op);
+      bytes.insert(bytes.end(), 3, 0x40);
+      const Statement s = Decoded(bytes);
+      if (s.figure.empty()) {
+        Fail(s, "no whole instruction");
+        continue;
+      }
+      Check(s);
+      ++checked;
+    }
+  }
+  return checked;
 }
 
 }  // namespace
@@ -197,6 +255,7 @@ int main(int argc, char *argv[]) {
     std::fprintf(stderr, "no statement with a figure in the listing\n");
     return 1;
   }
+  std::printf("%d opcodes decoded\n", CheckDecoder());
   if (failures) std::fprintf(stderr, "%d mismatches\n", failures);
   return failures ? 1 : 0;
 }
