@@ -1131,8 +1131,9 @@ namespace {
 // A conditional instruction: T-states when its condition holds (a block
 // instruction: when it repeats), then when it does not.
 constexpr uint16_t cc(int taken, int nottaken) { return (uint16_t)(taken | nottaken << 8); }
-// An index form with a displacement byte after the opcode.
-constexpr uint16_t d(int cycles) { return (uint16_t)(cycles | 0x100); }
+// An index form with a displacement byte after the opcode (flagged in the
+// high byte, which no index form needs for a second figure).
+constexpr uint16_t ixd(int cycles) { return (uint16_t)(cycles | 0x100); }
 
 // Unprefixed opcodes (CB, DD, ED and FD are prefixes and decoded apart).
 const uint16_t kMainCycles[256] = {
@@ -1177,22 +1178,22 @@ const uint8_t kMainOperands[256] = {
 // Opcodes behind DD or FD that use IX or IY (or a half, or (IX+d)); 0: the
 // prefix has no effect on the opcode and costs 4 T-states of its own.
 const uint16_t kIndexCycles[256] = {
-  0, 0, 0, 0, 0,     0,     0,     0, 0, 15, 0,  0,  0,     0,     0,     0,      // 0x
-  0, 0, 0, 0, 0,     0,     0,     0, 0, 15, 0,  0,  0,     0,     0,     0,      // 1x
-  0, 14, 20, 10, 8,  8,     11,    0, 0, 15, 20, 10, 8,     8,     11,    0,      // 2x
-  0, 0, 0, 0, d(23), d(23), d(19), 0, 0, 15, 0,  0,  0,     0,     0,     0,      // 3x
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // 4x
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // 5x
-  8, 8, 8, 8, 8,     8,     d(19), 8, 8, 8,  8,  8,  8,     8,     d(19), 8,      // 6x
-  d(19), d(19), d(19), d(19), d(19), d(19), 0, d(19), 0, 0, 0, 0, 8, 8, d(19), 0,  // 7x
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // 8x
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // 9x
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // Ax
-  0, 0, 0, 0, 8,     8,     d(19), 0, 0, 0,  0,  0,  8,     8,     d(19), 0,      // Bx
-  0, 0, 0, 0, 0,     0,     0,     0, 0, 0,  0,  0,  0,     0,     0,     0,      // Cx
-  0, 0, 0, 0, 0,     0,     0,     0, 0, 0,  0,  0,  0,     0,     0,     0,      // Dx
-  0, 14, 0, 23, 0,   15,    0,     0, 0, 8,  0,  0,  0,     0,     0,     0,      // Ex
-  0, 0, 0, 0, 0,     0,     0,     0, 0, 10, 0,  0,  0,     0,     0,     0,      // Fx
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 15, 0,  0,  0, 0, 0,       0,  // 0x
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 15, 0,  0,  0, 0, 0,       0,  // 1x
+  0,       14,      20,      10,      8,       8,       11,      0,       0, 15, 20, 10, 8, 8, 11,      0,  // 2x
+  0,       0,       0,       0,       ixd(23), ixd(23), ixd(19), 0,       0, 15, 0,  0,  0, 0, 0,       0,  // 3x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 4x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 5x
+  8,       8,       8,       8,       8,       8,       ixd(19), 8,       8, 8,  8,  8,  8, 8, ixd(19), 8,  // 6x
+  ixd(19), ixd(19), ixd(19), ixd(19), ixd(19), ixd(19), 0,       ixd(19), 0, 0,  0,  0,  8, 8, ixd(19), 0,  // 7x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 8x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 9x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // Ax
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // Bx
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 0,  0,  0,  0, 0, 0,       0,  // Cx
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 0,  0,  0,  0, 0, 0,       0,  // Dx
+  0,       14,      0,       23,      0,       15,      0,       0,       0, 8,  0,  0,  0, 0, 0,       0,  // Ex
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 10, 0,  0,  0, 0, 0,       0,  // Fx
 };
 
 // Opcodes behind ED; the unassigned ones act as two NOPs.
