@@ -255,8 +255,12 @@ void dirPHASE() {
   CheckOperandsEnd();
   ListFile();
   NestingGuard guard(textareas);
+  // The block's bytes load where they stand, counting on from the real address.
+  const uint32_t savedDelta = loaddelta;
+  loaddelta = realAddress + loaddelta - val;
   CurAddress = val;
   if (ReadFile() != 3) Error("No end of textarea", nullptr);
+  loaddelta = savedDelta;
   CurAddress = realAddress + (CurAddress - val);
   EndStatement();
 }
