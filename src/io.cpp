@@ -1134,7 +1134,8 @@ void PrepareHex(bool withEntry, uint32_t entry) {
 void PrepareMachineFiles() {
   if (!loadtracking || ErrorCount) return;
   uint32_t entry = loadRuns.empty() ? 0 : loadRuns[0].address;
-  if (entryexpression && !EvaluateOption("--entry", entryexpression, entry)) return;
+  const bool entryUsed = (tapfilename[0] && taploader) || snafilename[0] || hexfilename[0];
+  if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
   if (tapfilename[0]) PrepareTape(entry);
   if (snafilename[0]) PrepareSnapshot(entry);
   if (hexfilename[0]) PrepareHex(entryexpression != nullptr, entry);
