@@ -1089,15 +1089,20 @@ void PrepareSnapshot(uint32_t entry) {
 // ---- Intel HEX
 
 void HexRecord(std::string &hex, unsigned type, uint32_t address, const unsigned char *data, size_t n) {
-  char text[8 + 2 * 255 + 4];
-  int at = snprintf(text, sizeof text, ":%02X%04X%02X", (unsigned)n, address & 0xFFFF, type);
+  char text[1 + 2 * (4 + 255 + 1) + 1];
+  char *p = text;
+  *p++ = ':';
+  printhex8(p, (uint32_t)n);
+  printhex16(p, address);
+  printhex8(p, type);
   unsigned sum = (unsigned)n + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
   for (size_t i = 0; i < n; ++i) {
-    at += snprintf(text + at, sizeof text - at, "%02X", data[i]);
+    printhex8(p, data[i]);
     sum += data[i];
   }
-  snprintf(text + at, sizeof text - at, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
-  hex += text;
+  printhex8(p, 0x100 - (sum & 0xFF));
+  *p++ = '\n';
+  hex.append(text, (size_t)(p - text));
 }
 
 void HexUpper(std::string &hex, uint32_t upper) {
