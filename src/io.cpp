@@ -920,7 +920,7 @@ bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
   return ok;
 }
 
-// A value a 16-bit machine address must hold; reported when it does not.
+// Whether an option's value lies in low..high; reported when it does not.
 bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high) {
   if (value >= low && value <= high) return true;
   char message[64];
