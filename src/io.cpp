@@ -1033,6 +1033,10 @@ void PrepareTape(uint32_t entry) {
   std::vector<unsigned char> tap;
   if (taploader) {
     const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    if (program.size() > kTapMaxData) {
+      Error("Too many blocks for the tape loader", nullptr);
+      return;
+    }
     TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
     TapBlock(tap, 0xFF, program.data(), program.size());
   }
