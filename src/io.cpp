@@ -583,8 +583,15 @@ void EmitWords(const int *list) {
 void EmitBlock(uint32_t value, uint32_t count) {
   eadres = (int32_t)CurAddress;
   if (count) Record((int)value);
-  if (pass == 2) {
-    if (loadtracking && count) memset(LoadSpace(CurAddress, count), (unsigned char)value, count);
+  if (pass == 2 && loadtracking) {
+    // Recorded as the image is written, so that a block too large for the
+    // disk ends the run before it fills the memory.
+    for (uint32_t done = 0, n; done < count; done += n) {
+      n = std::min(count - done, (uint32_t)sizeof(destbuf));
+      memset(LoadSpace(CurAddress + done, n), (unsigned char)value, n);
+      for (uint32_t i = 0; i < n; ++i) PutDest((int)value);
+    }
+  } else if (pass == 2) {
     for (uint32_t i = 0; i < count; ++i) PutDest((int)value);
   }
   CurAddress += count;
