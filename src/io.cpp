@@ -2,8 +2,12 @@
 // code emission and output files, listing and export file.
 #include "io.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -26,6 +30,49 @@ uint32_t maxlin = 0;
 int IsRunning = 1;
 int lijst = 0;
 CStringList *lijstp = nullptr;
+
+// ================================================= where lines come from
+
+namespace {
+
+const char *filepath = nullptr;  // the path the file being read was opened at
+ReadingContext *innermost = nullptr;
+OpenBlock *openBlocks = nullptr;
+
+// The line of the file being read (the position of every message).
+SourcePlace FilePlace() { return {filepath, CurrentLocalLine}; }
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block = nullptr);
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
+
+}  // namespace
+
+SourcePlace CurrentPlace() {
+  const ReadingContext *c = innermost;
+  if (c && c->kind != ReadingContext::kFile && c->current) return {c->current->origin, c->current->originLine};
+  return FilePlace();
+}
+
+ReadingContext::ReadingContext(Kind k, const char *n, SourcePlace f)
+    : kind(k), name(n), from(f), current(nullptr), outer(innermost) {
+  innermost = this;
+}
+
+ReadingContext::~ReadingContext() { innermost = outer; }
+
+void NextRecordedLine() {
+  CopyBounded(line, lijstp->string, kLineSize);
+  if (innermost) innermost->current = lijstp;
+  lijstp = lijstp->next;
+}
+
+OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(openBlocks) { openBlocks = this; }
+
+OpenBlock::~OpenBlock() { openBlocks = outer; }
+
+void ErrorOpenBlock(const char *message, int level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
+
+// ================================================================ source
 
 namespace {
 
@@ -150,11 +197,10 @@ bool ReadSourceLine() {
 int NextLine(const char *eofMessage) {
   if (lijst) {
     if (!lijstp) return 0;
-    CopyBounded(line, lijstp->string, kLineSize);
-    lijstp = lijstp->next;
+    NextRecordedLine();
     return 1;
   }
-  if (!ReadSourceLine()) Error(eofMessage, nullptr, 3);
+  if (!ReadSourceLine()) ErrorOpenBlock(eofMessage, 3);
   return 1;
 }
 
@@ -196,21 +242,27 @@ char *getpath(const char *name, char **lastComponent) {
 }
 
 void OpenFile(const char *nfilename) {
+  // Errors about opening the file stand at the INCLUDE line (or the command
+  // line); its notes start from the line that asked for it.
+  const SourcePlace includer = FilePlace();
+  const SourcePlace from = CurrentPlace();
   const uint32_t savedLine = CurrentLocalLine;
   FILE *savedInput = input;
   char savedFilename[sizeof(filename)];
   memcpy(savedFilename, filename, sizeof(filename));
   CurrentLocalLine = 0;
   input = nullptr;
-  if (++IncludeLevel > kMaxIncludeLevel) Error("Over 20 files nested", nullptr, 3);
+  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, 3);
   char *lastComponent = nullptr;
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(filename, sizeof(filename), "%s", shown);
-  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
+  if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, 3);
   input = fopen(path, "r");
-  if (!input) ErrorOpeningFile(shown);
-  NoteInputFile(path);
+  if (!input) OpeningFailed(includer, IncludeLevel ? "include file" : "source file", shown);
+  const char *const savedPath = filepath;
+  filepath = NoteInputFile(path);
+  ReadingContext file(ReadingContext::kFile, nullptr, from);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
   source->left = BytesLeft(input);
@@ -225,6 +277,7 @@ void OpenFile(const char *nfilename) {
   huidigzoekpad = savedSearch;
   free(path);
   memcpy(filename, savedFilename, sizeof(filename));
+  filepath = savedPath;
   if (CurrentLocalLine > maxlin) maxlin = CurrentLocalLine;
   input = savedInput;
   CurrentLocalLine = savedLine;
@@ -289,6 +342,9 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       ++depth;
     }
     CStringList *node = new CStringList(line, nullptr);
+    const SourcePlace read = CurrentPlace();
+    node->origin = read.path;
+    node->originLine = read.line;
     if (tail)
       tail->next = node;
     else
@@ -360,9 +416,73 @@ void ReportLine() {
   fputs(eline, stdout);
 }
 
-}  // namespace
+// One line of the GNU format on stderr: "PATH:LINE: KIND: TEXT[: CONTEXT]"
+// ("korvan: KIND: ..." without a place). A context that is the rest of a
+// source line loses its line break, and any other control character (a
+// tab) becomes a blank, so that the line is one line for every reader.
+void GnuLine(SourcePlace at, const char *kind, const char *text, const char *context) {
+  char out[4096];
+  const size_t room = sizeof(out) - 1;  // for the final line break
+  int n = at.path ? snprintf(out, room, "%s:%lu: %s: %s", at.path, (unsigned long)at.line, kind, text)
+                  : snprintf(out, room, "korvan: %s: %s", kind, text);
+  size_t len = n < 0 ? 0 : std::min((size_t)n, room - 1);
+  if (context) {
+    n = snprintf(out + len, room - len, ": %s", context);
+    if (n > 0) len = std::min(len + (size_t)n, room - 1);
+  }
+  while (len && (unsigned char)out[len - 1] <= ' ') --len;
+  for (size_t i = 0; i < len; ++i)
+    if ((unsigned char)out[i] < ' ') out[i] = ' ';
+  out[len++] = '\n';
+  fwrite(out, 1, len, stderr);
+}
 
-void Error(const char *message, const char *context, int level) {
+// A note at `at` whose text names `from` (a place in a file).
+void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
+  char text[1024];
+  if (name)
+    snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
+  else
+    snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
+  GnuLine(at, "note", text, nullptr);
+}
+
+// The notes after a GNU message: the line of each replayed body and of each
+// included file that led to the message, innermost first, each with the
+// place it came from, which is the line of the note that follows. The main
+// file came from the command line: its context ends the chain.
+void ChainNotes(SourcePlace at) {
+  SourcePlace here = innermost && innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
+  for (const ReadingContext *c = innermost; c && c->from.path; c = c->outer) {
+    if (c->kind == ReadingContext::kFile)
+      GnuNote(here, "included from %s:%lu", nullptr, c->from);
+    else if (c->kind == ReadingContext::kMacro)
+      GnuNote(here, "in expansion of macro %s from %s:%lu", c->name, c->from);
+    else
+      GnuNote(here, "in %s body from %s:%lu", c->name, c->from);
+    here = c->from;
+  }
+}
+
+// A message in the chosen format. The listing keeps its own format in both.
+void Show(SourcePlace at, const char *head, const char *kind, const char *message, const char *context,
+          const OpenBlock *block) {
+  FormatMessage(head, message, context);
+  if (!gnuformat) {
+    ReportLine();
+    return;
+  }
+  if (listfile && listfp) ListOut(eline, strlen(eline));
+  GnuLine(at, kind, message, context);
+  if (block) {
+    char text[64];
+    snprintf(text, sizeof(text), "the %s opened here", block->keyword);
+    GnuLine(block->at, "note", text, nullptr);
+  }
+  ChainNotes(at);
+}
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block) {
   const int current = (int)CurrentLocalLine;
   if (skiperrors && current == PreviousErrorLine && level != 3) return;
   if (level == 4 && current == PreviousErrorLine) return;
@@ -371,10 +491,26 @@ void Error(const char *message, const char *context, int level) {
   skiperrors = level == 5;
   PreviousErrorLine = current;
   ++ErrorCount;
-  FormatMessage("**Error**", message, context);
-  ReportLine();
+  Show(at, "**Error**", "error", message, context, block);
   if (level == 3) ExitAssembler(1);
 }
+
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
+  const int reason = errno;
+  if (!gnuformat) {
+    printf("Error opening file: %s\n", name);
+    ExitAssembler(1);
+  }
+  char text[1536];
+  snprintf(text, sizeof(text), "cannot open %s \"%s\": %s", role, name, strerror(reason));
+  GnuLine(at, "error", text, nullptr);
+  ChainNotes(at);
+  ExitAssembler(1);
+}
+
+}  // namespace
+
+void Error(const char *message, const char *context, int level) { ErrorAt(FilePlace(), message, context, level); }
 
 int gnuformat = 0;
 int warningsareerrors = 0;
@@ -423,11 +559,18 @@ void OptionalWarning(WarningKind kind, const char *message, const char *context)
   if (warningOn[kind]) Warning(message, context);
 }
 
+// With -Werror a warning is reported as an error with the same text and
+// counted as one (exit status 1, no image); it is not subject to the
+// suppression of errors on the same line and leaves that state alone.
 void Warning(const char *message, const char *context, int) {
   if (pass == 1) return;
+  if (warningsareerrors) {
+    ++ErrorCount;
+    Show(FilePlace(), "**Error**", "error", message, context, nullptr);
+    return;
+  }
   ++WarningCount;
-  FormatMessage("Warning", message, context);
-  ReportLine();
+  Show(FilePlace(), "Warning", "warning", message, context, nullptr);
 }
 
 // ============================================================== emission
@@ -456,7 +599,39 @@ inline void PutDest(int value) {
   if (desttel == sizeof(destbuf)) WriteDest();
 }
 
+// Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
+// in the order emitted, in runs of consecutive load addresses. Only the
+// emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
+struct LoadRun {
+  uint32_t address;  // load address of the first byte
+  uint32_t length;
+  size_t offset;  // of its first byte in loadBytes
+};
+std::vector<unsigned char> loadBytes;
+std::vector<LoadRun> loadRuns;
+
+// Room for `n` (> 0) bytes emitted from `at` on; a new run begins unless
+// they follow the last run.
+[[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
+  const uint32_t address = at + loaddelta;
+  if (loadRuns.empty() || loadRuns.back().address + loadRuns.back().length != address ||
+      loadRuns.back().length > UINT32_MAX - n)
+    loadRuns.push_back({address, 0, loadBytes.size()});
+  loadRuns.back().length += n;
+  const size_t offset = loadBytes.size();
+  loadBytes.resize(offset + n);
+  return loadBytes.data() + offset;
+}
+
+[[gnu::noinline]] void LoadList(uint32_t at, const int *list, int count) {
+  unsigned char *to = LoadSpace(at, (uint32_t)count);
+  for (int i = 0; i < count; ++i) to[i] = (unsigned char)list[i];
+}
+
 }  // namespace
+
+int loadtracking = 0;
+uint32_t loaddelta = 0;
 
 [[noreturn]] void ExitAssembler(int status) {
   if (status && pass == 2 && destopen && output) {
@@ -470,13 +645,11 @@ inline void PutDest(int value) {
   exit(status);
 }
 
-[[noreturn]] void ErrorOpeningFile(const char *name) {
-  printf("Error opening file: %s\n", name);
-  ExitAssembler(1);
-}
+[[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
 
 void emit(int value) {
   if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
+    if (loadtracking) *LoadSpace(CurAddress, 1) = (unsigned char)value;
     Record(value);
     PutDest(value);
   }
@@ -515,6 +688,7 @@ void EmitByteList(const int *list, int count) {
   }
   CurAddress += (uint32_t)count;
   if (pass != 2) return;  // pass 1 only counts
+  if (loadtracking) LoadList((uint32_t)eadres, list, count);
   if (desttel + (uint32_t)count >= sizeof(destbuf) ||
       (listfile && nEB + count > (int)(sizeof(EB) / sizeof(EB[0])))) {
     EmitEach(list, count);
@@ -546,7 +720,15 @@ void EmitWords(const int *list) {
 void EmitBlock(uint32_t value, uint32_t count) {
   eadres = (int32_t)CurAddress;
   if (count) Record((int)value);
-  if (pass == 2) {
+  if (pass == 2 && loadtracking) {
+    // Recorded as the image is written, so that a block too large for the
+    // disk ends the run before it fills the memory.
+    for (uint32_t done = 0, n; done < count; done += n) {
+      n = std::min(count - done, (uint32_t)sizeof(destbuf));
+      memset(LoadSpace(CurAddress + done, n), (unsigned char)value, n);
+      for (uint32_t i = 0; i < n; ++i) PutDest((int)value);
+    }
+  } else if (pass == 2) {
     for (uint32_t i = 0; i < count; ++i) PutDest((int)value);
   }
   CurAddress += count;
@@ -564,7 +746,7 @@ void OpenDest(int mode) {
   destlen = 0;
   if (mode && !FileExists(destfilename)) mode = 0;
   output = fopen(destfilename, mode ? "r+b" : "wb");
-  if (!output) ErrorOpeningFile(destfilename);
+  if (!output) ErrorOpeningFile("output file", destfilename);
   setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   destopen = 1;
   if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
@@ -636,15 +818,17 @@ void BinIncFile(const char *fname, int offset, int length) {
   // Only a regular file has an end to copy up to (/dev/zero has none).
   if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
-  if (bif) NoteInputFile(path);
+  if (!bif) ErrorOpeningFile("binary file", shown);
+  NoteInputFile(path);
   free(path);
-  if (!bif) ErrorOpeningFile(shown);
   unsigned char chunk[8192];
   if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
     ReadBlocks(bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
-      if (pass == 2)
+      if (pass == 2) {
+        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), bytes, got);
         for (size_t i = 0; i < got; ++i) PutDest(bytes[i]);
+      }
       CurAddress += (uint32_t)got;
     });
   } else {
@@ -661,6 +845,7 @@ void BinIncFile(const char *fname, int offset, int length) {
       got = want ? fread(pass == 2 ? destbuf : chunk, 1, want, bif) : 0;
       if (ferror(bif)) Error("Read error", shown, 3);
       if (pass == 2) {
+        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), destbuf, got);
         desttel = (uint32_t)got;
         WriteDest();
       }
@@ -807,7 +992,7 @@ void EndListedLine() {
 void OpenList() {
   if (!listfile) return;
   listfp = fopen(listfilename, "w");
-  if (!listfp) ErrorOpeningFile(listfilename);
+  if (!listfp) ErrorOpeningFile("listing file", listfilename);
   setvbuf(listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
   listUsed = 0;
 }
@@ -859,11 +1044,295 @@ void ListFileSkip(const char *text) {
 // ========================================================= whole outputs
 
 void WriteOutputFile(const char *role, const char *name, const void *data, size_t size) {
-  (void)role;
   FILE *f = fopen(name, "wb");
-  if (!f) ErrorOpeningFile(name);
+  if (!f) ErrorOpeningFile(role, name);
   const bool written = fwrite(data, 1, size, f) == size;
   if (fclose(f) != 0 || !written) Error("Write error (disk full?)", name, 3);
+}
+
+// ========================================================= machine files
+// ZX Spectrum tape and 48K snapshot, Intel HEX: the emitted bytes of every
+// output file at their load addresses.
+
+namespace {
+
+struct MachineFile {
+  const char *role;
+  const char *name;
+  std::vector<unsigned char> data;
+};
+std::vector<MachineFile> machineFiles;
+
+void Put16(unsigned char *at, uint32_t v) {
+  at[0] = (unsigned char)v;
+  at[1] = (unsigned char)(v >> 8);
+}
+
+// "8000h"-style address for messages.
+const char *AddressText(uint32_t address) {
+  static char text[16];
+  snprintf(text, sizeof text, "%04Xh", address);
+  return text;
+}
+
+// An option's expression, with the labels of the whole source known and no
+// module or label prefix in force; false (reported) when it is not one
+// expression or uses an unknown label.
+bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
+  char buf[1024];
+  const int errorsBefore = ErrorCount;
+  bool ok = strlen(text) < sizeof buf;
+  if (ok) {
+    strcpy(buf, text);
+    ModuleName = nullptr;
+    vorlabp = const_cast<char *>("_");
+    macrolabp = nullptr;
+    char *p = buf;
+    ok = ParseExpression(p, value);
+    while (IsLineBlank(*p)) ++p;
+    ok = ok && !*p && ErrorCount == errorsBefore;
+  }
+  if (!ok) {
+    char message[64];
+    snprintf(message, sizeof message, "Bad expression for %s", option);
+    Error(message, text);
+  }
+  return ok;
+}
+
+// Whether an option's value lies in low..high; reported when it does not.
+bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high) {
+  if (value >= low && value <= high) return true;
+  char message[64];
+  snprintf(message, sizeof message, "Value out of range for %s", option);
+  Error(message, AddressText(value));
+  return false;
+}
+
+// The first load address, in emission order, outside low..high; false when
+// there is none.
+bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
+  for (const LoadRun &r : loadRuns) {
+    if (r.address < low || r.address > high) {
+      bad = r.address;
+      return true;
+    }
+    if ((uint64_t)r.address + r.length - 1 > high) {
+      bad = high + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t LowestAddress() {
+  uint32_t low = UINT32_MAX;
+  for (const LoadRun &r : loadRuns) low = std::min(low, r.address);
+  return low;
+}
+
+// ---- tape
+
+const size_t kTapMaxData = 65533;  // a block's 16-bit length counts flag and checksum too
+
+void TapBlock(std::vector<unsigned char> &tap, unsigned char flag, const unsigned char *data, size_t n) {
+  unsigned char head[3];
+  Put16(head, (uint32_t)(n + 2));
+  head[2] = flag;
+  tap.insert(tap.end(), head, head + 3);
+  tap.insert(tap.end(), data, data + n);
+  unsigned char sum = flag;
+  for (size_t i = 0; i < n; ++i) sum ^= data[i];
+  tap.push_back(sum);
+}
+
+// Header block: type 0 (program) or 3 (code), the name padded with blanks.
+void TapHeader(std::vector<unsigned char> &tap, unsigned char type, size_t length, uint32_t param1, uint32_t param2) {
+  unsigned char h[17];
+  h[0] = type;
+  memset(h + 1, ' ', 10);
+  memcpy(h + 1, tapname, std::min(strlen(tapname), (size_t)10));
+  Put16(h + 11, (uint32_t)length);
+  Put16(h + 13, param1);
+  Put16(h + 15, param2);
+  TapBlock(tap, 0x00, h, sizeof h);
+}
+
+// Runs cut to the longest block a tape holds: {address, offset, length}.
+struct TapChunk {
+  uint32_t address;
+  size_t offset, length;
+};
+
+std::vector<TapChunk> TapChunks() {
+  std::vector<TapChunk> chunks;
+  for (const LoadRun &r : loadRuns)
+    for (size_t done = 0; done < r.length; done += kTapMaxData)
+      chunks.push_back({r.address + (uint32_t)done, r.offset + done, std::min((size_t)r.length - done, kTapMaxData)});
+  return chunks;
+}
+
+// 10 CLEAR VAL "n": LOAD "" CODE : (once per block) RANDOMIZE USR VAL "entry"
+std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t entry) {
+  enum : unsigned char { kClear = 0xFD, kVal = 0xB0, kLoad = 0xEF, kCode = 0xAF, kRandomize = 0xF9, kUsr = 0xC0 };
+  std::vector<unsigned char> text;
+  auto number = [&text](uint32_t v) {
+    char digits[16];
+    const int n = snprintf(digits, sizeof digits, "\"%u\"", v);
+    text.insert(text.end(), digits, digits + n);
+  };
+  text.push_back(kClear);
+  text.push_back(kVal);
+  number(clear);
+  for (size_t i = 0; i < blocks; ++i) {
+    static const unsigned char kLoadCode[] = {':', kLoad, '"', '"', kCode};
+    text.insert(text.end(), kLoadCode, kLoadCode + sizeof kLoadCode);
+  }
+  static const unsigned char kRun[] = {':', kRandomize, kUsr, kVal};
+  text.insert(text.end(), kRun, kRun + sizeof kRun);
+  number(entry);
+  text.push_back(0x0D);
+  std::vector<unsigned char> program = {0, 10, 0, 0};  // line number big-endian, length little-endian
+  Put16(program.data() + 2, (uint32_t)text.size());
+  program.insert(program.end(), text.begin(), text.end());
+  return program;
+}
+
+void PrepareTape(uint32_t entry) {
+  uint32_t bad;
+  if (loadRuns.empty()) {
+    Error("No code for the tape file", nullptr);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    Error("Tape byte beyond FFFFh", AddressText(bad));
+    return;
+  }
+  if (taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  const std::vector<TapChunk> chunks = TapChunks();
+  std::vector<unsigned char> tap;
+  if (taploader) {
+    const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    if (program.size() > kTapMaxData) {
+      Error("Too many blocks for the tape loader", nullptr);
+      return;
+    }
+    TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
+    TapBlock(tap, 0xFF, program.data(), program.size());
+  }
+  for (const TapChunk &c : chunks) {
+    TapHeader(tap, 3, c.length, c.address, 32768);
+    TapBlock(tap, 0xFF, loadBytes.data() + c.offset, c.length);
+  }
+  machineFiles.push_back({"tape file", tapfilename, std::move(tap)});
+}
+
+// ---- snapshot
+
+const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
+
+void PrepareSnapshot(uint32_t entry) {
+  uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
+  if (loadRuns.empty()) {
+    Error("No code for the snapshot", nullptr);
+    return;
+  }
+  if (FirstOutside(kRamStart, 0xFFFF, bad)) {
+    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad));
+    return;
+  }
+  if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (snaspexpression && !EvaluateOption("--sna-sp", snaspexpression, sp)) return;
+  if (sp == 0) sp = 0x10000;
+  if (!CheckRange("--sna-sp", sp, kRamStart + 2, 0x10000)) return;
+  const uint32_t stored = sp - 2;  // where the PC is pushed
+  std::vector<unsigned char> sna(kSnaHeader + kRamSize, 0);
+  std::vector<bool> used(kRamSize, false);
+  unsigned char *const ram = sna.data() + kSnaHeader;
+  memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
+  for (const LoadRun &r : loadRuns) {
+    memcpy(ram + (r.address - kRamStart), loadBytes.data() + r.offset, r.length);
+    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
+  }
+  for (uint32_t a = stored; a < stored + 2; ++a)
+    if (used[a - kRamStart]) {
+      Error("Snapshot stack overwrites the image", AddressText(a));
+      return;
+    }
+  Put16(ram + (stored - kRamStart), entry);
+  unsigned char *const h = sna.data();
+  h[0] = 0x3F;           // I as the ROM sets it
+  Put16(h + 15, 0x5C3A);  // IY: the ROM's system variables
+  h[19] = 0x04;          // IFF2: interrupts enabled
+  Put16(h + 23, stored);
+  h[25] = 1;  // interrupt mode
+  h[26] = 7;  // border
+  machineFiles.push_back({"snapshot", snafilename, std::move(sna)});
+}
+
+// ---- Intel HEX
+
+void HexRecord(std::string &hex, unsigned type, uint32_t address, const unsigned char *data, size_t n) {
+  char text[1 + 2 * (4 + 255 + 1) + 1];
+  char *p = text;
+  *p++ = ':';
+  printhex8(p, (uint32_t)n);
+  printhex16(p, address);
+  printhex8(p, type);
+  unsigned sum = (unsigned)n + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
+  for (size_t i = 0; i < n; ++i) {
+    printhex8(p, data[i]);
+    sum += data[i];
+  }
+  printhex8(p, 0x100 - (sum & 0xFF));
+  *p++ = '\n';
+  hex.append(text, (size_t)(p - text));
+}
+
+void HexUpper(std::string &hex, uint32_t upper) {
+  const unsigned char data[2] = {(unsigned char)(upper >> 8), (unsigned char)upper};
+  HexRecord(hex, 0x04, 0, data, 2);
+}
+
+void PrepareHex(bool withEntry, uint32_t entry) {
+  std::string hex;
+  uint32_t upper = 0;  // the upper 16 address bits in force
+  for (const LoadRun &r : loadRuns) {
+    uint32_t address = r.address;
+    const unsigned char *data = loadBytes.data() + r.offset;
+    for (uint32_t left = r.length; left;) {
+      if (address >> 16 != upper) HexUpper(hex, upper = address >> 16);
+      const uint32_t n = std::min({left, 16u, 0x10000 - (address & 0xFFFF)});
+      HexRecord(hex, 0x00, address, data, n);
+      address += n;
+      data += n;
+      left -= n;
+    }
+  }
+  if (withEntry) {
+    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
+                                    (unsigned char)(entry >> 8), (unsigned char)entry};
+    HexRecord(hex, 0x05, 0, start, 4);
+  }
+  HexRecord(hex, 0x01, 0, nullptr, 0);
+  machineFiles.push_back({"HEX file", hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
+}
+
+}  // namespace
+
+void PrepareMachineFiles() {
+  if (!loadtracking || ErrorCount) return;
+  uint32_t entry = loadRuns.empty() ? 0 : loadRuns[0].address;
+  const bool entryUsed = (tapfilename[0] && taploader) || snafilename[0] || hexfilename[0];
+  if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
+  if (tapfilename[0]) PrepareTape(entry);
+  if (snafilename[0]) PrepareSnapshot(entry);
+  if (hexfilename[0]) PrepareHex(entryexpression != nullptr, entry);
+}
+
+void WriteMachineFiles() {
+  if (ErrorCount) return;
+  for (const MachineFile &f : machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
 }
 
 // ================================================================ export
@@ -878,7 +1347,7 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value) {
 void WriteExp(const char *name, uint32_t value) {
   if (!expfp) {
     expfp = fopen(expfilename, "w");
-    if (!expfp) ErrorOpeningFile(expfilename);
+    if (!expfp) ErrorOpeningFile("export file", expfilename);
   }
   WriteSymLine(expfp, name, value);
 }

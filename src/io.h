@@ -59,8 +59,51 @@ bool WarningEnabled(WarningKind kind);
 bool SetWarningOption(const char *option);
 // An opt-in warning: reported like Warning when `kind` is on, else nothing.
 void OptionalWarning(WarningKind kind, const char *message, const char *context);
-// Console line "Error opening file: NAME", then exit status 1.
-[[noreturn]] void ErrorOpeningFile(const char *name);
+// Console line "Error opening file: NAME", then exit status 1. The GNU
+// format names the `role` of the file ("include file") and the reason, at
+// the line that wanted it (or the command line). Call it right after the
+// failed open: the reason is errno.
+[[noreturn]] void ErrorOpeningFile(const char *role, const char *name);
+
+// --- Where lines come from (the notes of the GNU message format) ---
+// The path a file was opened at (null: the command line) and a line in it.
+struct SourcePlace {
+  const char *path;
+  uint32_t line;
+};
+// The place of the line being parsed; during a replay, where the recorded
+// line was read.
+SourcePlace CurrentPlace();
+// A file being read, or a macro expansion or repeat body being replayed;
+// it lives on the stack of the function that reads it, innermost last.
+struct ReadingContext {
+  enum Kind { kFile, kMacro, kRepeat };
+  ReadingContext(Kind kind, const char *name, SourcePlace from);
+  ~ReadingContext();
+  ReadingContext(const ReadingContext &) = delete;
+  ReadingContext &operator=(const ReadingContext &) = delete;
+  const Kind kind;
+  const char *const name;      // the macro, or REPT / DUP
+  const SourcePlace from;      // the INCLUDE line, the call, the REPT line
+  const CStringList *current;  // the recorded line being replayed
+  ReadingContext *const outer;
+};
+// Copies the recorded line at lijstp (not empty) into `line` and moves on.
+void NextRecordedLine();
+// A block read up to its end word (IF, MACRO, REPT, DUP, STRUCT, PHASE):
+// where it began, for the note when its end is missing.
+struct OpenBlock {
+  explicit OpenBlock(const char *keyword);
+  ~OpenBlock();
+  OpenBlock(const OpenBlock &) = delete;
+  OpenBlock &operator=(const OpenBlock &) = delete;
+  const char *const keyword;
+  const SourcePlace at;
+  OpenBlock *const outer;
+};
+// Error about the innermost open block's missing end; the GNU format adds
+// a note at the line where that block began.
+void ErrorOpenBlock(const char *message, int level);
 
 // --- Emission ---
 extern uint32_t CurAddress;
@@ -84,6 +127,11 @@ void SeekDest(long offset, int whence);
 void CloseDest();
 void Close();
 void BinIncFile(const char *fname, int offset, int length);
+// Load addresses of the emitted bytes, kept in pass 2 when a tape, snapshot
+// or HEX file is wanted. A byte loads at CurAddress + loaddelta: 0 except in
+// a PHASE block, whose bytes load where they stand in the sequence.
+extern int loadtracking;
+extern uint32_t loaddelta;
 
 // --- Listing ---
 extern int donotlist;
@@ -102,6 +150,11 @@ void WriteListText(const char *text);  // raw text into the open listing
 // snapshot and HEX files). `role` names the kind of file in messages
 // ("dependency file"). A failure to create or write it is fatal.
 void WriteOutputFile(const char *role, const char *name, const void *data, size_t size);
+// The tape, snapshot and HEX files after pass 2: Prepare evaluates --entry
+// and --sna-sp and builds them (reporting errors), Write writes them when
+// the run had no errors.
+void PrepareMachineFiles();
+void WriteMachineFiles();
 
 // --- Export ---
 void WriteExp(const char *name, uint32_t value);

@@ -9,8 +9,8 @@
 // prefix group, the forms that no mnemonic emits included.
 //
 // libz80ex counts this way: z80ex_step stops after each prefix byte with the
-// prefix's T-states (Machine::Step adds them up), and a repeating block
-// instruction takes one step per round (21 while it repeats, 16 for the last).
+// prefix's T-states (Step adds them up), and a repeating block instruction
+// takes one step per round (21 while it repeats, 16 for the last).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +129,16 @@ std::vector<Statement> ReadListing(const std::string &name) {
   return statements;
 }
 
+// One whole instruction, prefixes included.
+int Step(Z80EX_CONTEXT *cpu) {
+  int cycles = 0;
+  for (int prefixes = 0; prefixes < 16; ++prefixes) {
+    cycles += z80ex_step(cpu);
+    if (!z80ex_last_op_type(cpu)) break;
+  }
+  return cycles;
+}
+
 struct Outcome {
   int cycles;
   bool onward;  // ended at the statement's end (a jump not taken, a block instruction done)
@@ -137,27 +147,30 @@ struct Outcome {
 // Runs the statement's instructions one by one while they go forward inside
 // its bytes: a jump or a repeating block instruction ends the run.
 Outcome Run(const Statement &s, unsigned flags, unsigned bc) {
-  Machine m;
+  static Machine m;
+  m = Machine();
   const unsigned end = s.address + (unsigned)s.bytes.size();
   for (size_t i = 0; i < s.bytes.size(); ++i) m.memory[(s.address + i) & 0xFFFF] = s.bytes[i];
   m.memory[0xF000] = 0x00;  // return address 4000h for RET and friends
   m.memory[0xF001] = 0x40;
-  m.set(regPC, s.address);
-  m.set(regSP, 0xF000);
-  m.set(regAF, 0x5500 | flags);  // A differs from the zero bytes that CPIR compares
-  m.set(regBC, bc);
-  m.set(regDE, 0xD000);
-  m.set(regHL, 0xC000);
-  m.set(regIX, 0xC100);
-  m.set(regIY, 0xC200);
+  Z80EX_CONTEXT *cpu = CreateCpu(m);
+  static const struct {
+    Z80_REG_T reg;
+    unsigned value;
+  } kRegisters[] = {{regSP, 0xF000}, {regDE, 0xD000}, {regHL, 0xC000}, {regIX, 0xC100}, {regIY, 0xC200}};
+  for (const auto &r : kRegisters) z80ex_set_reg(cpu, r.reg, (Z80EX_WORD)r.value);
+  z80ex_set_reg(cpu, regPC, (Z80EX_WORD)s.address);
+  z80ex_set_reg(cpu, regAF, (Z80EX_WORD)(0x5500 | flags));  // A differs from the zero bytes that CPIR compares
+  z80ex_set_reg(cpu, regBC, (Z80EX_WORD)bc);
   Outcome o{0, false};
   for (int steps = 0; steps < 64; ++steps) {
-    const unsigned before = m.reg(regPC);
-    o.cycles += m.Step();
-    const unsigned pc = m.reg(regPC);
+    const unsigned before = z80ex_get_reg(cpu, regPC);
+    o.cycles += Step(cpu);
+    const unsigned pc = z80ex_get_reg(cpu, regPC);
     o.onward = pc == end;
     if (s.single || pc <= before || pc >= end) break;
   }
+  z80ex_destroy(cpu);
   return o;
 }
 
