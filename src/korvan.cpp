@@ -255,13 +255,20 @@ const char *getOptions(char **argv, int &i, int argc) {
   return i < argc ? argv[i] : nullptr;
 }
 
-// SourceFile with its extension replaced: cut at the first "." of the file
-// name part, so directories with dots in them are left alone.
-void DeriveName(char *dst, const char *extension) {
+// SourceFile's file-name part (after the last "/") and where its name ends:
+// at the first "." there, so directories with dots in them are left alone.
+const char *SourceNamePart(size_t &keep) {
   const char *slash = strrchr(sourcefilename, '/');
   const char *namePart = slash ? slash + 1 : sourcefilename;
   const char *dot = strchr(namePart, '.');
-  const size_t keep = dot ? (size_t)(dot - sourcefilename) : strlen(sourcefilename);
+  keep = dot ? (size_t)(dot - sourcefilename) : strlen(sourcefilename);
+  return namePart;
+}
+
+// SourceFile with its extension replaced.
+void DeriveName(char *dst, const char *extension) {
+  size_t keep;
+  SourceNamePart(keep);
   if (keep + strlen(extension) > kNameLimit) {
     printf("File name too long: %s\n", sourcefilename);
     ExitAssembler(1);
@@ -285,6 +292,9 @@ void CheckOutputNames(bool destGiven) {
       {"image", destfilename, true},
       {"symbol file", symfilename, symfile != 0},
       {"dependency file", depfilename, depfilename[0] != 0},
+      {"tape file", tapfilename, tapfilename[0] != 0},
+      {"snapshot", snafilename, snafilename[0] != 0},
+      {"HEX file", hexfilename, hexfilename[0] != 0},
   };
   static char clash[2 * sizeof(destfilename) + 80];
   for (const NamedOutput &a : outputs) {
@@ -302,6 +312,16 @@ void CheckOutputNames(bool destGiven) {
     snprintf(clash, sizeof clash, "Source file is named like an image: %s", sourcefilename);
     RefuseOutput(clash);
   }
+}
+
+// The tape name by default: the source's base name (the tape headers keep
+// 10 characters of it).
+void DeriveTapeName() {
+  size_t keep;
+  const char *namePart = SourceNamePart(keep);
+  const size_t start = (size_t)(namePart - sourcefilename);
+  memcpy(tapname, namePart, keep - start);
+  tapname[keep - start] = 0;
 }
 
 // ------------------------------------------------------ dependency file
@@ -380,6 +400,7 @@ void InitPass(int p) {
   pass = p;
   AddressOfMAP = 0;
   CurAddress = 0;
+  loaddelta = 0;
   IsRunning = 1;
   CurrentLocalLine = 0;
   CurrentGlobalLine = 0;
@@ -440,6 +461,7 @@ int KorvanMain(int argc, char *argv[]) {
   strcpy(symfilename, expfilename);
   if (!expfilename[0]) DeriveName(expfilename, ".exp");
   if (!symfilename[0]) DeriveName(symfilename, ".sym");
+  if (!tapname[0]) DeriveTapeName();
 
   char imagename[sizeof(destfilename)];  // OUTPUT may switch destfilename
   strcpy(imagename, destfilename);
@@ -453,13 +475,16 @@ int KorvanMain(int argc, char *argv[]) {
   OpenFile(sourcefilename);
 
   InitPass(2);
+  loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0];
   OpenDest();
   OpenFile(sourcefilename);
   WarnOpenComment();
+  PrepareMachineFiles();
 
   if (labellisting) LabelTable.dump();
   Close();
   EndDest();
+  WriteMachineFiles();
   if (symfile) LabelTable.dumpsym();
   if (depfilename[0] && !ErrorCount && !WriteDependencyFile(imagename)) ++ErrorCount;
 

@@ -103,6 +103,8 @@ def full_fs_cases(korvan, fs):
         ("symbol file", ["-s", "a.asm", "a.bin", "a.lst", "@/a.sym"], "a.sym", None),
         ("label table", ["-q", "-l", "a.asm", "a.bin", "@/a.lst"], "a.lst", None),
         ("dependency file", ["-M", "@/a.d", "a.asm"], "a.d", b"old rule\n"),
+        ("tape file", ["--tap=@/a.tap", "a.asm"], "a.tap", None),
+        ("HEX file", ["--hex=@/a.hex", "a.asm"], "a.hex", b"old records\n"),
         ("OUTPUT file, mode t", ["-q", "o.asm", "a.bin"], "o.bin", None),
         ("OUTPUT file, mode a", ["-q", "o.asm", "a.bin"], "o.bin", b"old bytes"),
     ]
