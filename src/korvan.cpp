@@ -290,6 +290,7 @@ void CheckOutputNames(bool destGiven) {
   };
   const NamedOutput outputs[] = {
       {"image", destfilename, true},
+      {"listing", listfilename, !listfile && labellisting},  // -q -l: opened at the end
       {"symbol file", symfilename, symfile != 0},
       {"dependency file", depfilename, depfilename[0] != 0},
       {"tape file", tapfilename, tapfilename[0] != 0},

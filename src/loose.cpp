@@ -312,6 +312,8 @@ FILE *OpenOutput(const char *role, const char *name, bool keep) {
   slot->name = name;
   slot->keyed = KeyOf(name, slot->key);
   slot->direct = (exists && !S_ISREG(st.st_mode)) || IsDevicePath(name);
+  // A file the user may not write stays so: the rename would replace it.
+  if (exists && access(name, W_OK) != 0) return nullptr;
   if (slot->direct) {
     slot->file = fopen(name, keep && exists ? "r+b" : "wb");
     return slot->file;
