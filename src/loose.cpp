@@ -362,7 +362,7 @@ bool CommitOutput(FILE *f) {
   }
   if (!ok) return false;
   WrittenOutput w{s->role, FileKey()};
-  if (KeyOf(s->target.empty() || s->direct ? s->name.c_str() : s->target.c_str(), w.key)) Written().push_back(w);
+  if (KeyOf(s->direct ? s->name.c_str() : s->target.c_str(), w.key)) Written().push_back(w);
   return true;
 }
 
