@@ -14,6 +14,7 @@ import re
 import resource
 import shlex
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -43,6 +44,7 @@ SECTIONS = {
     "symlink": (False, False, set()),
     "hardlink": (False, False, set()),
     "fifo": (False, False, set()),
+    "socket": (False, False, set()),
     "run": (False, False, set()),
     "stdout": (False, True, {"noeol", "esc"}),
     "stderr": (False, True, {"noeol", "esc"}),
@@ -221,11 +223,12 @@ def validate(case):
             if s.name in seen:
                 raise FormatError("%s:%d: '%s' expected twice" % (case.path, s.lineno, s.name))
             seen.add(s.name)
-        if s.kind in ("copy", "symlink", "hardlink", "fifo"):
+        if s.kind in ("copy", "symlink", "hardlink", "fifo", "socket"):
             words = s.arg.split()
-            if len(words) != (1 if s.kind == "fifo" else 2):
+            one = s.kind in ("fifo", "socket")
+            if len(words) != (1 if one else 2):
                 raise FormatError("%s:%d: '%s' needs %s" % (
-                    case.path, s.lineno, s.kind, "a name" if s.kind == "fifo" else "two names"))
+                    case.path, s.lineno, s.kind, "a name" if one else "two names"))
             for name in words[:1] if s.kind == "symlink" else words:  # a link's text may lead anywhere
                 check_name(name, "%s:%d" % (case.path, s.lineno))
         if s.kind == "tool" and not s.arg.split():
@@ -297,7 +300,7 @@ def run_case(case, korvan, tool_path=()):
                 source, name = s.arg.split()
                 with open(os.path.join(REPO, source), "rb") as f:
                     data = f.read()
-            elif s.kind in ("symlink", "hardlink", "fifo"):
+            elif s.kind in ("symlink", "hardlink", "fifo", "socket"):
                 make_special(tmp, s)
                 continue
             else:
@@ -341,7 +344,8 @@ def run_case(case, korvan, tool_path=()):
 
 
 def make_special(tmp, sec):
-    """A symbolic link NAME -> TARGET, a hard link NAME to the file TARGET, or a FIFO."""
+    """A symbolic link NAME -> TARGET, a hard link NAME to the file TARGET, a
+    FIFO, or a Unix socket (bound, nobody listening)."""
     words = sec.arg.split()
     path = os.path.join(tmp, words[0])
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -349,8 +353,11 @@ def make_special(tmp, sec):
         os.symlink(words[1], path)
     elif sec.kind == "hardlink":
         os.link(os.path.join(tmp, words[1]), path)
-    else:
+    elif sec.kind == "fifo":
         os.mkfifo(path)
+    else:
+        with socket.socket(socket.AF_UNIX) as sock:
+            sock.bind(path)
 
 
 def leftover_temp_files(tmp):
