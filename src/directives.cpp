@@ -309,9 +309,7 @@ void dirOUTPUT() {
       Error("Syntax error", bp, 4);
     if (*lp) ++lp;
   }
-  // Checked in pass 1 as well, so that a refused name ends the run before
-  // anything is written.
-  if (pass == 1) CheckOutputName("image", name);
+  if (pass == 1) PlanImage(name);
   if (pass == 2) NewDest(name, mode);
 }
 

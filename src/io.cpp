@@ -894,6 +894,26 @@ void OpenDest(int mode) {
   if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
 }
 
+namespace {
+
+// The OUTPUT names of pass 1, each once (a handful per source).
+std::vector<std::string> &PlannedImages() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void PlanImage(const char *name) {
+  CheckOutputName("image", name);
+  std::vector<std::string> &names = PlannedImages();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+}
+
+void CheckPlannedImages() {
+  for (const std::string &name : PlannedImages()) CheckOutputName("image", name.c_str());
+}
+
 void NewDest(const char *newfilename, int mode) {
   CheckOutputName("image", newfilename);  // before the current file is completed
   CloseDest();

@@ -130,6 +130,11 @@ void EmitBlock(uint32_t value, uint32_t count);
 void WriteDest();
 void OpenDest(int mode = 0);
 void NewDest(const char *newfilename, int mode = 0);
+// OUTPUT in pass 1: the name is checked at once and again by
+// CheckPlannedImages when pass 1 has read every input, so that a refused
+// name ends the run before anything is written.
+void PlanImage(const char *name);
+void CheckPlannedImages();
 void SeekDest(long offset, int whence);
 void CloseDest();
 // End of the run, in this order: Close flushes and pads the image and

@@ -474,6 +474,7 @@ int KorvanMain(int argc, char *argv[]) {
   OpenList();
   CheckOutputNames(destGiven);
   OpenFile(sourcefilename);
+  CheckPlannedImages();
 
   InitPass(2);
   loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0];
