@@ -27,14 +27,16 @@ MapEntry *AddressList = nullptr;
 // those lines reuse `sline`, so the directive's own text is gone.
 char noText[1] = {0};
 
+void EndStatement() { lp = noText; }
+
 // Directives that assemble further lines report text left after their
-// operands before doing so, while the statement text is still there.
+// operands before doing so, while the statement text is still there; the
+// text is then done with.
 void CheckOperandsEnd() {
   SkipBlanks();
   if (*lp) Error("Unexpected", lp);
+  EndStatement();
 }
-
-void EndStatement() { lp = noText; }
 
 bool IsNegative(uint32_t value) { return (int32_t)value < 0; }
 
@@ -341,6 +343,7 @@ void dirIF() {
     return;
   }
   if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  CheckOperandsEnd();
   Conditional(val != 0);
 }
 
@@ -591,7 +594,7 @@ void dirASSERT() {
     return;
   }
   if (pass == 2 && !val) Error("Assertion failed", operand);
-  *lp = 0;
+  CheckOperandsEnd();
 }
 
 // Writes value in decimal at p; returns the number of characters written.

@@ -69,8 +69,8 @@ bool FillSource() {
 }
 
 // Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included; a CR before
-// the LF is dropped.
+// The length limit counts the line as read, NUL bytes included, but not a
+// CR before the LF, which is dropped.
 
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time, and drops a CR before its LF; false when the general
@@ -138,11 +138,13 @@ bool ReadSourceLine() {
   line[n] = 0;
   if (!n) return false;
   ++CurrentLocalLine;
-  if (n == kLineLimit) Error("Line too long", nullptr, 3);
-  if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
+  // The CR is dropped before the limit is checked: it does not count.
+  const bool crlf = n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r';
+  if (crlf) {
     line[n - 2] = '\n';
     line[n - 1] = 0;
   }
+  if (n == kLineLimit && !crlf) Error("Line too long", nullptr, 3);
   return true;
 }
 
