@@ -439,11 +439,39 @@ void dirDEFINE() {
   lp += strlen(lp);
 }
 
+namespace {
+
+// macro-header: "name MACRO params", the form of other assemblers, makes
+// `name` an address label and the first parameter the macro's name.
+[[gnu::noinline]] void WarnMacroHeader() {
+  const char *label = sline;
+  const int n = (int)strcspn(label, " \t\r\n:=");
+  const char *rest = lp;
+  while (isblankchar(*rest)) ++rest;
+  int restLength = (int)strlen(rest);
+  while (restLength && isblankchar(rest[restLength - 1])) --restLength;
+  const char *name = rest;
+  const int nameLength = islabchar(*name) ? (int)strcspn(name, " \t\r\n,") : 0;
+  char message[640], advice[1200];
+  if (nameLength)
+    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and \"%.*s\" as the macro's name",
+             n, label, (int)(lp - bp), bp, nameLength, name);
+  else
+    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and the macro has no name",
+             n, label, (int)(lp - bp), bp);
+  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", (int)(lp - bp), bp, n, label,
+           restLength ? " " : "", restLength, rest);
+  OptionalWarning(kWarnMacroHeader, message, advice);
+}
+
+}  // namespace
+
 void dirMACRO() {
   if (lijst) {
     Error("No macro definitions allowed here", nullptr, 3);
     return;
   }
+  if (pass == 2 && WarningEnabled(kWarnMacroHeader) && !isblankchar(sline[0])) WarnMacroHeader();
   const char *id = getid(lp);
   if (!id) {
     Error("Illegal macroname", nullptr, 1);
@@ -489,6 +517,7 @@ void dirSTRUCT() {
     }
     // An indented ENDS, tested on the raw line before comments are removed.
     if (FirstWordIs("ends", true)) break;
+    if (KeywordWarningsOn()) WarnMissedWord("ends", true, "does not end the structure");
     ParseStructLine(st);
     ListFileSkip(line);
   }

@@ -178,6 +178,19 @@ int FirstWordIs(const char *word, bool indented) {
   return WordIs(FirstWord(), word);
 }
 
+void WarnMissedWord(const char *word, bool indented, const char *what) {
+  const char *p = FirstWord();
+  size_t n = 0;
+  while (n < 16 && ((p[n] >= 'a' && p[n] <= 'z') || (p[n] >= 'A' && p[n] <= 'Z') || (p[n] >= '0' && p[n] <= '9'))) ++n;
+  if (n != strlen(word) || (p[n] && !IsLineBlank(p[n]))) return;
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] | 0x20) != word[i]) return;  // keywords are letters and digits
+  if (indented && !IsLineBlank(line[0]))
+    WarnKeywordLabel(line, (size_t)(p + n - line), what);
+  else
+    WarnMixedCase(p, n, what);
+}
+
 char *getpath(const char *name, char **lastComponent) {
   const bool marked = name[0] == '<';
   const char *nm = marked ? name + 1 : name;
@@ -272,6 +285,10 @@ int SkipFile() {
     } else if (!depth && cmphstr(p, "else")) {
       ListFile();
       return 1;
+    } else if (KeywordWarningsOn()) {
+      for (const char *w : kOpeners) WarnMissedWord(w, false, "is not counted while IF skips lines");
+      WarnMissedWord("endif", false, "does not end the lines IF skips");
+      if (!depth) WarnMissedWord("else", false, "does not end the lines IF skips");
     }
     ListFileSkip(line);
   }
@@ -289,6 +306,9 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       --depth;
     } else if (begin && FirstWordIs(begin, true)) {
       ++depth;
+    } else if (KeywordWarningsOn()) {
+      WarnMissedWord(end, true, "does not end the block");
+      if (begin) WarnMissedWord(begin, true, "does not open a nested block");
     }
     CStringList *node = new CStringList(line, nullptr);
     if (tail)

@@ -33,6 +33,11 @@ char *getpath(const char *name, char **lastComponent);
 // the keyword `word`; with `indented`, only on a line that starts with a
 // blank, as the end lines of recorded blocks must.
 int FirstWordIs(const char *word, bool indented = false);
+// For a line that FirstWordIs refused `word`: reports (label-keyword,
+// mixed-case) the first word that is `word` in mixed case, or, for an
+// `indented` end word, `word` in the first column; `what` says what became
+// of it. Call only when KeywordWarningsOn().
+void WarnMissedWord(const char *word, bool indented, const char *what);
 int ReadFile();
 int SkipFile();
 // Records lines up to an indented end word; 1 when the end line was found.

@@ -549,6 +549,49 @@ const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
 
+// The prime of AF' at p opens no string.
+inline bool IsPrime(const char *p, const char *text) {
+  return *p == '\'' && p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
+}
+
+// name-operator: a name that ends in "!" or "?" right before "=" takes in
+// the first character of what was meant as "!=" (or a blank was left out),
+// and a define or macro parameter so written is not replaced.
+[[gnu::noinline]] void WarnNameOperators(const char *text) {
+  for (const char *p = text; *p;) {
+    const char c = *p;
+    if ((c == '"' || c == '\'') && !IsPrime(p, text)) {
+      const char *close = strchr(p + 1, c);
+      if (!close) return;  // an open string runs to the end
+      p = close + 1;
+      continue;
+    }
+    if (!islabchar(c)) {
+      ++p;
+      continue;
+    }
+    const char *const word = p;
+    while (islabchar(*p)) ++p;
+    const bool name = (IsLetter(c) || c == '_' || c == '.' || c == '@') && (word == text || word[-1] != '$');
+    if (!name || *p != '=' || (p[-1] != '!' && p[-1] != '?')) continue;
+    const int n = (int)(p - word);
+    char base[256], message[640];
+    if ((size_t)n > sizeof(base)) continue;
+    memcpy(base, word, (size_t)n - 1);
+    base[n - 1] = 0;
+    const char *hidden = DefineTable.getverv(base) ? "define" : nullptr;
+    if (!hidden && macrolabp && MacroDefineTable.getverv(base)) hidden = "macro parameter";
+    if (hidden)
+      snprintf(message, sizeof(message), "Name \"%.*s\" takes in the \"%c\" before \"=\", so the %s \"%s\" is not replaced",
+               n, word, p[-1], hidden, base);
+    else
+      snprintf(message, sizeof(message), "Name \"%.*s\" takes in the \"%c\" before \"=\"", n, word, p[-1]);
+    char advice[64];
+    snprintf(advice, sizeof(advice), "put a blank before \"%c\" if it is no part of the name", p[-1]);
+    OptionalWarning(kWarnNameOperator, message, advice);
+  }
+}
+
 }  // namespace
 
 void ParseLine(bool withLabel) {
@@ -564,6 +607,7 @@ void ParseLine(bool withLabel) {
   }
   comlin = comnxtlin;
   if (*lp) {
+    if (pass == 2 && WarningEnabled(kWarnNameOperator)) WarnNameOperators(lp);
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
     if (!SkipBlanks()) ParseInstruction();
@@ -697,7 +741,8 @@ namespace {
   memcpy(label, lp, n);
   label[n] = 0;
   lp = end;
-  if (*lp == ':') ++lp;
+  const bool colon = *lp == ':';
+  if (colon) ++lp;
   SkipBlanks();
   IsLabelNotFound = 0;
 
@@ -742,6 +787,9 @@ namespace {
       }
     }
     val = CurAddress;
+    // A keyword in the first column without a colon is most likely a
+    // statement that lost its indentation.
+    if (!colon && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
   }
   EnterLabel(label, val, kind);
 }

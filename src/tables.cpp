@@ -171,19 +171,27 @@ inline bool SameText(const char *a, const char *b, size_t length) {
 
 }  // namespace
 
-int CFunctionTable::zoek(const char *text, size_t length, uint32_t h) {
+inline const CFunctionTable::Entry *CFunctionTable::find(const char *text, size_t length, uint32_t h) const {
   const int start = (int)(h & (kSlots - 1));
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (e.length == length && SameText(e.name, text, length)) {
-      e.handler();
-      return 1;
-    }
+    if (e.length == length && SameText(e.name, text, length)) return &e;
     slot = (slot + 1) & (kSlots - 1);
     if (slot == start) break;
   }
-  return 0;
+  return nullptr;
+}
+
+int CFunctionTable::zoek(const char *text, size_t length, uint32_t h) {
+  const Entry *e = find(text, length, h);
+  if (!e) return 0;
+  e->handler();
+  return 1;
+}
+
+int CFunctionTable::bestaat(const char *text, size_t length) {
+  return find(text, length, KeywordHash(text, length)) != nullptr;
 }
 
 // ------------------------------------------------------------------ labels
@@ -1153,4 +1161,83 @@ int CStructureTable::emit(const char *name, const char *label, char *&p, int glo
   if (label) st->emitlab(label);
   st->emitmembs(p);
   return 1;
+}
+
+// ------------------------------------------------- opt-in keyword warnings
+
+const char *KeywordKind(const char *text, size_t length) {
+  if (OpCodeTable.bestaat(text, length)) return "Mnemonic";
+  if (DirectivesTable.bestaat(text, length)) return "Directive";
+  return nullptr;
+}
+
+namespace {
+
+// Keywords of the label field, which are no entries of the directive table.
+const char *const kLabelFieldKeywords[] = {"equ", "field", ".equ", ".field"};
+
+// The upper-case form of a lower-case keyword.
+void UpperCase(char (&upper)[16], const char *lower) {
+  size_t n = 0;
+  for (; lower[n] && n < sizeof(upper) - 1; ++n)
+    upper[n] = (lower[n] >= 'a' && lower[n] <= 'z') ? (char)(lower[n] - 'a' + 'A') : lower[n];
+  upper[n] = 0;
+}
+
+int Shown(size_t length) { return (int)std::min(length, (size_t)200); }
+
+}  // namespace
+
+const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16]) {
+  if (length >= sizeof(lower)) return nullptr;  // longer than any keyword
+  bool hasLower = false, hasUpper = false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    hasLower = hasLower || (c >= 'a' && c <= 'z');
+    hasUpper = hasUpper || (c >= 'A' && c <= 'Z');
+    lower[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+  }
+  lower[length] = 0;
+  if (!hasLower || !hasUpper) return nullptr;
+  if (const char *kind = KeywordKind(lower, length)) return kind;
+  for (const char *w : kLabelFieldKeywords)
+    if (!strcmp(lower, w)) return "Directive";
+  return nullptr;
+}
+
+bool KeywordWarningsOn() {
+  return pass == 2 && (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase));
+}
+
+void WarnKeywordLabel(const char *text, size_t length, const char *what) {
+  char message[320];
+  if (WarningEnabled(kWarnLabelKeyword)) {
+    if (const char *kind = KeywordKind(text, length)) {
+      snprintf(message, sizeof(message), "%s \"%.*s\" in the label column %s", kind, Shown(length), text, what);
+      OptionalWarning(kWarnLabelKeyword, message, "indent it");
+      return;
+    }
+  }
+  char lower[16], upper[16];
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  const char *kind = MixedCaseKeyword(text, length, lower);
+  if (!kind) return;
+  UpperCase(upper, lower);
+  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case in the label column %s", kind, Shown(length), text,
+           what);
+  char advice[64];
+  snprintf(advice, sizeof(advice), "write %s or %s, indented", lower, upper);
+  OptionalWarning(kWarnMixedCase, message, advice);
+}
+
+void WarnMixedCase(const char *text, size_t length, const char *what) {
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  char lower[16], upper[16];
+  const char *kind = MixedCaseKeyword(text, length, lower);
+  if (!kind) return;
+  UpperCase(upper, lower);
+  char message[320], advice[64];
+  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case %s", kind, Shown(length), text, what);
+  snprintf(advice, sizeof(advice), "write %s or %s", lower, upper);
+  OptionalWarning(kWarnMixedCase, message, advice);
 }

@@ -1167,5 +1167,6 @@ void piZ80(char *word, size_t length) {
   lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
   Error("Unrecognized instruction", bp, 2);
+  if (pass == 2) WarnMixedCase(word, length, "is not recognised");
   *lp = 0;
 }
