@@ -732,11 +732,16 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
 
 namespace {
 
+// End of the label field that starts at p: the first blank, ":" or "=".
+char *LabelFieldEnd(char *p) {
+  while (*p && !isblankchar(*p) && *p != ':' && *p != '=') ++p;
+  return p;
+}
+
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
   char label[1024];
-  char *end = lp;
-  while (*end && !isblankchar(*end) && *end != ':' && *end != '=') ++end;
+  char *end = LabelFieldEnd(lp);
   const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
   memcpy(label, lp, n);
   label[n] = 0;
@@ -787,9 +792,10 @@ namespace {
       }
     }
     val = CurAddress;
-    // A keyword in the first column without a colon is most likely a
-    // statement that lost its indentation.
-    if (!colon && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
+    // A keyword in the first column without a colon and without a statement
+    // after it is most likely a statement that lost its indentation (a
+    // failing statement after it reports it, see WarnStatementLabel).
+    if (!colon && !*lp && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
   }
   EnterLabel(label, val, kind);
 }
@@ -799,6 +805,12 @@ namespace {
 void ParseLabel() {
   if (white()) return;
   ReadLabelField();
+}
+
+void WarnStatementLabel() {
+  if (!sline[0] || isblankchar(sline[0])) return;
+  char *const end = LabelFieldEnd(sline);
+  if (*end != ':') WarnKeywordLabel(sline, (size_t)(end - sline), "is read as a label");
 }
 
 // -------------------------------------------------- structure definitions

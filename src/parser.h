@@ -28,6 +28,10 @@ int ParseInstruction();
 // left at bp.
 int ParseDirective(char *word, size_t length);
 void ParseLabel();
+// When the statement that follows a label failed: reports a label field
+// that is a keyword written without a colon (label-keyword, mixed-case).
+// Call only when KeywordWarningsOn().
+void WarnStatementLabel();
 void ParseStructLine(class structcls *st);
 
 #endif

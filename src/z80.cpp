@@ -1162,11 +1162,15 @@ void piZ80(char *word, size_t length) {
   if (!length) {
     lp = word;
     Error("Unrecognized instruction", lp, 2);
+    if (KeywordWarningsOn()) WarnStatementLabel();
     return;
   }
   lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
   Error("Unrecognized instruction", bp, 2);
-  if (pass == 2) WarnMixedCase(word, length, "is not recognised");
+  if (KeywordWarningsOn()) {
+    WarnStatementLabel();
+    WarnMixedCase(word, length, "is not recognised");
+  }
   *lp = 0;
 }
