@@ -23,6 +23,11 @@ WORDS = [
     "sub", "sub/", "nodir/x.bin", "o.bin", "o.lst", "o.exp", ".a.b", "x.y.z", "", " ",
     "a" * 1023, "a" * 1024, "n/" * 300 + "a.asm", "a.asm" + "x" * 1100, "\xe9.asm",
 ]
+# The options with values and the long options.
+WORDS += [
+    "-D", "-DX", "-DX=1", "-D1", "-D=", "-M", "-Md.d", "--deps=d.d", "-o", "-oo.bin", "--output=o.bin",
+    "--output", "-I", "-Iinc", "--include-dir=inc", "--include-dir", "--help", "-V", "--bogus", "--=",
+]
 
 
 def scratch():

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "directives.h"
 #include "io.h"
 #include "loose.h"
 #include "parser.h"
+#include "reader.h"
 #include "tables.h"
 #include "z80.h"
 
@@ -64,20 +66,49 @@ void AddIncludeDirectory(const char *dir) {
   dirlstp = new CStringList(dir, dirlstp);
 }
 
-// -D definitions, kept in the order given.
+// The NAME of "NAME" or "NAME=TEXT" must be one whole define name, as
+// DEFINE reads it; a later -D of the same name replaces the earlier one.
 void AddCommandLineDefine(const char *text) {
-  CStringList *node = new CStringList(text, nullptr);
+  if (strlen(text) > kNameLimit) CommandLineError("Define too long: ", text);
+  char name[1024];
+  strcpy(name, text);
+  char *const equals = strchr(name, '=');
+  if (equals) *equals = 0;
+  char *p = name;
+  if (isblankchar(*p) || !getid(p) || *p) CommandLineError("Invalid define name: ", name);
+  const size_t length = strlen(name);
   CStringList **tail = &cmdlinedefines;
-  while (*tail) tail = &(*tail)->next;
-  *tail = node;
+  while (*tail) {
+    const char *const old = (*tail)->string;
+    if (!strncmp(old, name, length) && (!old[length] || old[length] == '='))
+      *tail = (*tail)->next;
+    else
+      tail = &(*tail)->next;
+  }
+  *tail = new CStringList(text, nullptr);
+}
+
+// As if "define NAME TEXT" stood before the first line of the source; the
+// define table is emptied before each pass, so each pass applies them anew.
+void ApplyCommandLineDefines() {
+  for (const CStringList *d = cmdlinedefines; d; d = d->next) {
+    char name[1024];
+    CopyBounded(name, d->string, sizeof name);
+    char *const equals = strchr(name, '=');
+    if (equals) *equals = 0;
+    const char *const value = strchr(d->string, '=');
+    DefineTable.add(name, value ? value + 1 : "");
+  }
 }
 
 bool helpWanted = false, versionWanted = false, outputGiven = false;
 
 // One option of the table: its letter (matched in either case, bundled
 // after one '-'), its long name (after "--"), whether it takes a value,
-// and what it does with it.
-enum class Arg { kNone, kValue };
+// and what it does with it. kValueOrEmpty: as kValue, but a letter with
+// nothing after it at the very end of the command line has an empty value
+// (so "korvan prog.asm -i" adds the empty directory, as it always did).
+enum class Arg { kNone, kValue, kValueOrEmpty };
 struct Option {
   char letter;
   const char *name;
@@ -93,7 +124,7 @@ const Option kOptions[] = {
     {'l', nullptr, Arg::kNone, [](const char *) { labellisting = 1; }, "-l", "append the label table to the listing"},
     {'s', nullptr, Arg::kNone, [](const char *) { symfile = 1; }, "-s", "write the symbol file of all labels"},
     {'q', nullptr, Arg::kNone, [](const char *) { listfile = 0; }, "-q", "no listing"},
-    {'i', "include-dir", Arg::kValue, AddIncludeDirectory, "-i DIR, -I DIR, --include-dir=DIR",
+    {'i', "include-dir", Arg::kValueOrEmpty, AddIncludeDirectory, "-i DIR, -I DIR, --include-dir=DIR",
      "add an include directory (the last given is searched first)"},
     {'o', "output", Arg::kValue,
      [](const char *v) {
@@ -193,6 +224,10 @@ void ReadShortOptions(char **argv, int &i, int argc) {
       option->apply(o + 1);
       return;
     }
+    if (i >= argc && option->arg == Arg::kValueOrEmpty) {
+      option->apply("");
+      return;
+    }
     if (i >= argc) {
       const char shown[3] = {'-', *o, 0};
       CommandLineError("Option requires a value: ", shown);
@@ -234,6 +269,65 @@ void DeriveName(char *dst, const char *extension) {
   strcpy(dst + keep, extension);
 }
 
+// ------------------------------------------------------ dependency file
+
+// Names make cannot read back from a rule, however they are escaped: a line
+// break or tab, ";" (a recipe follows), "=" (a variable), "|" (order-only
+// prerequisites), "%" (a pattern), "lib(member)" (an archive member), and a
+// backslash at the end (it would escape what follows).
+bool MakeCannotHold(const char *name) {
+  const size_t n = strlen(name);
+  if (strpbrk(name, "\n\r\t;=|%")) return true;
+  if (n && name[n - 1] == '\\') return true;
+  return n && name[n - 1] == ')' && strchr(name, '(');
+}
+
+// Blanks, "#", ":" and the wildcard characters take a backslash (and the
+// backslashes right before them are doubled); "$" is doubled.
+void AppendMakeName(std::string &out, const char *name) {
+  size_t backslashes = 0;
+  for (const char *p = name; *p; ++p) {
+    if (*p == '$') {
+      out += "$$";
+    } else if (strchr(" #:*?[]", *p)) {
+      out.append(backslashes + 1, '\\');
+      out += *p;
+    } else {
+      out += *p;
+    }
+    backslashes = *p == '\\' ? backslashes + 1 : 0;
+  }
+}
+
+// "TARGET: SOURCE FILES..." (every file read, in the order first read),
+// then an empty rule for each file but the source, so that make does not
+// stop when one of them is deleted. False, with a message, when a name
+// cannot be written in a make rule.
+bool WriteDependencyFile(const char *target) {
+  const char *bad = MakeCannotHold(target) ? target : nullptr;
+  for (int f = 0; !bad && f < InputFileCount(); ++f)
+    if (MakeCannotHold(InputFilePath(f))) bad = InputFilePath(f);
+  if (bad) {
+    printf("File name not usable in a make rule: %s\n", bad);
+    return false;
+  }
+  std::string rules;
+  AppendMakeName(rules, target);
+  rules += ':';
+  for (int f = 0; f < InputFileCount(); ++f) {
+    rules += ' ';
+    AppendMakeName(rules, InputFilePath(f));
+  }
+  rules += '\n';
+  for (int f = 1; f < InputFileCount(); ++f) {
+    rules += '\n';
+    AppendMakeName(rules, InputFilePath(f));
+    rules += ":\n";
+  }
+  WriteOutputFile("dependency file", depfilename, rules.data(), rules.size());
+  return true;
+}
+
 int DigitsFor(uint32_t n) {
   int w = 1;
   for (uint32_t limit = 9; w < 7 && n > limit; limit = limit * 10 + 9) ++w;
@@ -264,6 +358,7 @@ void InitPass(int p) {
   MacroTable.init();
   DefineTable.init();
   MacroDefineTable.init();
+  ApplyCommandLineDefines();
 }
 
 int KorvanMain(int argc, char *argv[]) {
@@ -308,6 +403,8 @@ int KorvanMain(int argc, char *argv[]) {
   if (!expfilename[0]) DeriveName(expfilename, ".exp");
   if (!symfilename[0]) DeriveName(symfilename, ".sym");
 
+  char imagename[sizeof(destfilename)];  // OUTPUT may switch destfilename
+  strcpy(imagename, destfilename);
   printf("Assembling file:  %s\n", sourcefilename);
   Initpi();
 
@@ -322,6 +419,7 @@ int KorvanMain(int argc, char *argv[]) {
   if (labellisting) LabelTable.dump();
   Close();
   if (symfile) LabelTable.dumpsym();
+  if (depfilename[0] && !ErrorCount && !WriteDependencyFile(imagename)) ++ErrorCount;
 
   printf("Errors: %d\tWarnings: %d\tLines: %lu\n", ErrorCount, WarningCount, (unsigned long)CurrentGlobalLine);
   fflush(stdout);
