@@ -275,6 +275,14 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
 
 }  // namespace
 
+bool IsPrefixOperatorWord(const char *word) {
+  char text[8];
+  if (strlen(word) >= sizeof(text)) return false;
+  strcpy(text, word);
+  char *p = text;
+  return ReadPrefixOperator(p) && !*p;
+}
+
 // ParseExpLogOr, with an operand that no operator follows (the usual
 // expression) returned at once.
 int ParseExpression(char *&p, uint32_t &nval) {

@@ -16,6 +16,8 @@ extern uint32_t CurrentGlobalLine;
 extern int synerr;
 
 int ParseExpression(char *&p, uint32_t &nval);
+// Whether `word` is a prefix operator word (not, low, high) as written.
+bool IsPrefixOperatorWord(const char *word);
 // ParseExpression for a value that only fills emitted bytes.
 int ParseEmittedValue(char *&p, uint32_t &nval);
 char *ReplaceDefine(char *text);

@@ -559,8 +559,13 @@ namespace {
   };
   put("write ");
   const size_t kHead = n;  // items after the first follow a comma
+  bool beforeQuote = false;  // a backslash right before the closing quote, where others read \" as a quote
   for (const char *c = s; c < end; ++c) {
-    const int escape = *c == '\\' && c + 1 < end ? EscapeValue(c[1]) : -1;
+    int escape = *c == '\\' && c + 1 < end ? EscapeValue(c[1]) : -1;
+    if (*c == '\\' && c + 1 == end) {
+      beforeQuote = true;
+      escape = '\\';
+    }
     if (escape < 0) {
       if (!open) put(n > kHead ? ",\"" : "\"");
       open = true;
@@ -568,7 +573,7 @@ namespace {
       put(one);
       continue;
     }
-    if (!first) first = c;
+    if (!first && !beforeQuote) first = c;
     if (open) put("\"");
     open = false;
     char value[8];
@@ -576,12 +581,15 @@ namespace {
     put(value);
     ++c;
   }
-  if (!first) return;
+  if (!first && !beforeQuote) return;
   if (open) put("\"");
   advice[n] = 0;
   char message[160];
-  snprintf(message, sizeof(message), "Backslash sequence \"%.2s\" in a string gives the bytes %02X %02X, not %02X", first,
-           (unsigned char)first[0], (unsigned char)first[1], EscapeValue(first[1]));
+  if (first)
+    snprintf(message, sizeof(message), "Backslash sequence \"%.2s\" in a string gives the bytes %02X %02X, not %02X",
+             first, (unsigned char)first[0], (unsigned char)first[1], EscapeValue(first[1]));
+  else
+    snprintf(message, sizeof(message), "Backslash before the closing quote gives the byte 5C, and the string ends there");
   OptionalWarning(kWarnStringEscape, message, advice);
 }
 

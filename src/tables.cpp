@@ -15,6 +15,7 @@
 #include "korvan.h"
 #include "parser.h"
 #include "reader.h"
+#include "z80.h"
 
 // Construction order of the global tables matters to nobody but is kept as
 // documented: labels, temporary labels, defines, macro arguments, macros,
@@ -555,7 +556,10 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
-  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) Error("Label not found", temp);
+  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
+    Error("Label not found", temp);
+    WarnMixedOperand(temp);
+  }
   return true;
 }
 
@@ -614,7 +618,10 @@ namespace {
   }
   IsLabelNotFound = 1;
   value = 0;
-  if (pass == 2) Error("Label not found", temp);
+  if (pass == 2) {
+    Error("Label not found", temp);
+    WarnMixedOperand(name);
+  }
   return 1;
 }
 
@@ -1176,20 +1183,10 @@ namespace {
 // Keywords of the label field, which are no entries of the directive table.
 const char *const kLabelFieldKeywords[] = {"equ", "field", ".equ", ".field"};
 
-// The upper-case form of a lower-case keyword.
-void UpperCase(char (&upper)[16], const char *lower) {
-  size_t n = 0;
-  for (; lower[n] && n < sizeof(upper) - 1; ++n)
-    upper[n] = (lower[n] >= 'a' && lower[n] <= 'z') ? (char)(lower[n] - 'a' + 'A') : lower[n];
-  upper[n] = 0;
-}
-
-int Shown(size_t length) { return (int)std::min(length, (size_t)200); }
-
-}  // namespace
-
-const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16]) {
-  if (length >= sizeof(lower)) return nullptr;  // longer than any keyword
+// The lower-case form of a word that mixes the cases; false for any other
+// word and for one longer than every keyword.
+bool FoldMixedCase(const char *text, size_t length, char (&lower)[16]) {
+  if (length >= sizeof(lower)) return false;
   bool hasLower = false, hasUpper = false;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
@@ -1198,7 +1195,27 @@ const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16])
     lower[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
   }
   lower[length] = 0;
-  if (!hasLower || !hasUpper) return nullptr;
+  return hasLower && hasUpper;
+}
+
+int Shown(size_t length) { return (int)std::min(length, (size_t)200); }
+
+// "KIND "Text" in mixed case WHAT: write text or TEXT[ADVICE]".
+void ReportMixedCase(const char *kind, const char *text, size_t length, const char (&lower)[16], const char *what,
+                     const char *more) {
+  char upper[16];
+  for (size_t i = 0; i < sizeof(upper); ++i)
+    upper[i] = (lower[i] >= 'a' && lower[i] <= 'z') ? (char)(lower[i] - 'a' + 'A') : lower[i];
+  char message[640], advice[64];
+  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case %s", kind, Shown(length), text, what);
+  snprintf(advice, sizeof(advice), "write %s or %s%s", lower, upper, more);
+  OptionalWarning(kWarnMixedCase, message, advice);
+}
+
+}  // namespace
+
+const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16]) {
+  if (!FoldMixedCase(text, length, lower)) return nullptr;
   if (const char *kind = KeywordKind(lower, length)) return kind;
   for (const char *w : kLabelFieldKeywords)
     if (!strcmp(lower, w)) return "Directive";
@@ -1210,34 +1227,34 @@ bool KeywordWarningsOn() {
 }
 
 void WarnKeywordLabel(const char *text, size_t length, const char *what) {
-  char message[320];
   if (WarningEnabled(kWarnLabelKeyword)) {
     if (const char *kind = KeywordKind(text, length)) {
+      char message[320];
       snprintf(message, sizeof(message), "%s \"%.*s\" in the label column %s", kind, Shown(length), text, what);
       OptionalWarning(kWarnLabelKeyword, message, "indent it");
       return;
     }
   }
-  char lower[16], upper[16];
   if (!WarningEnabled(kWarnMixedCase)) return;
+  char lower[16], how[320];
   const char *kind = MixedCaseKeyword(text, length, lower);
   if (!kind) return;
-  UpperCase(upper, lower);
-  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case in the label column %s", kind, Shown(length), text,
-           what);
-  char advice[64];
-  snprintf(advice, sizeof(advice), "write %s or %s, indented", lower, upper);
-  OptionalWarning(kWarnMixedCase, message, advice);
+  snprintf(how, sizeof(how), "in the label column %s", what);
+  ReportMixedCase(kind, text, length, lower, how, ", indented");
 }
 
 void WarnMixedCase(const char *text, size_t length, const char *what) {
   if (!WarningEnabled(kWarnMixedCase)) return;
-  char lower[16], upper[16];
-  const char *kind = MixedCaseKeyword(text, length, lower);
-  if (!kind) return;
-  UpperCase(upper, lower);
-  char message[320], advice[64];
-  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case %s", kind, Shown(length), text, what);
-  snprintf(advice, sizeof(advice), "write %s or %s", lower, upper);
-  OptionalWarning(kWarnMixedCase, message, advice);
+  char lower[16];
+  if (const char *kind = MixedCaseKeyword(text, length, lower)) ReportMixedCase(kind, text, length, lower, what, "");
+}
+
+void WarnMixedOperand(const char *name) {
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  const size_t length = strlen(name);
+  char lower[16];
+  if (!FoldMixedCase(name, length, lower)) return;
+  const char *kind = OperandKeywordKind(lower);
+  if (!kind && IsPrefixOperatorWord(lower)) kind = "Operator";
+  if (kind) ReportMixedCase(kind, name, length, lower, "is read as a label", "");
 }

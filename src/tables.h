@@ -287,6 +287,9 @@ void WarnKeywordLabel(const char *text, size_t length, const char *what);
 // Reports a word in mixed case that spells a keyword (mixed-case); `what`
 // says what became of it.
 void WarnMixedCase(const char *text, size_t length, const char *what);
+// Reports a label not found whose name is a register, condition or prefix
+// operator in mixed case (mixed-case).
+void WarnMixedOperand(const char *name);
 
 // Heap copy that ends the run with "No enough memory!" on failure.
 char *STRDUP(const char *text);

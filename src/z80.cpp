@@ -1158,6 +1158,17 @@ void Initpi() {
   InsertDirectives();
 }
 
+const char *OperandKeywordKind(const char *word) {
+  char text[8];
+  if (strlen(word) >= sizeof(text)) return nullptr;
+  strcpy(text, word);
+  char *p = text;
+  if (getz80reg(p) != -1 && !*p) return "Register";
+  p = text;
+  if (getz80cond(p) != -1 && !*p) return "Condition";
+  return nullptr;
+}
+
 void piZ80(char *word, size_t length) {
   if (!length) {
     lp = word;
