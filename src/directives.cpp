@@ -244,6 +244,18 @@ void dirSIZE() {
   if (size == -1) size = (int32_t)val;
 }
 
+namespace {
+
+// The block's name as written: TEXTAREA, PHASE or DISP (one handler).
+const char *PhaseKeyword() {
+  const char *w = bp;
+  if (*w == '.') ++w;
+  if (*w == 't' || *w == 'T') return "TEXTAREA";
+  return *w == 'd' || *w == 'D' ? "DISP" : "PHASE";
+}
+
+}  // namespace
+
 void dirPHASE() {
   const uint32_t realAddress = CurAddress;
   IsLabelNotFound = 0;
@@ -257,8 +269,9 @@ void dirPHASE() {
   CheckOperandsEnd();
   ListFile();
   NestingGuard guard(textareas);
+  const OpenBlock block(PhaseKeyword());
   CurAddress = val;
-  if (ReadFile() != 3) Error("No end of textarea", nullptr);
+  if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", 2);
   CurAddress = realAddress + (CurAddress - val);
   EndStatement();
 }
@@ -304,21 +317,22 @@ namespace {
 
 // Reads the rest of a conditional construct, assembling the selected group
 // and skipping the other.
-void Conditional(bool condition) {
+void Conditional(bool condition, const char *keyword) {
   NestingGuard guard(conditionals);
+  const OpenBlock block(keyword);
   ListFile();
   const int r = condition ? ReadFile() : SkipFile();
   if (r == 1) {
-    if ((condition ? SkipFile() : ReadFile()) != 2) Error("No endif", nullptr);
+    if ((condition ? SkipFile() : ReadFile()) != 2) ErrorOpenBlock("No endif", 2);
   } else if (r != 2) {
-    Error("No endif!", nullptr);
+    ErrorOpenBlock("No endif!", 2);
   }
   EndStatement();
 }
 
 // IFDEF/IFNDEF take the name from the raw line: the statement text has the
 // defines already replaced.
-void DefineConditional(const char *keyword, const char *failure, bool wantDefined) {
+void DefineConditional(const char *keyword, const char *shown, const char *failure, bool wantDefined) {
   char *p = line;
   while (*p && *p != 'i' && *p != 'I') ++p;
   if (!*p || !cmphstr(p, keyword)) {
@@ -330,7 +344,7 @@ void DefineConditional(const char *keyword, const char *failure, bool wantDefine
     Error("Illegal identifier", nullptr, 1);
     return;
   }
-  Conditional((DefineTable.bestaat(id) != 0) == wantDefined);
+  Conditional((DefineTable.bestaat(id) != 0) == wantDefined, shown);
 }
 
 }  // namespace
@@ -344,11 +358,11 @@ void dirIF() {
   }
   if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
   CheckOperandsEnd();
-  Conditional(val != 0);
+  Conditional(val != 0, "IF");
 }
 
-void dirIFDEF() { DefineConditional("ifdef", "ifdef error", true); }
-void dirIFNDEF() { DefineConditional("ifndef", "ifndef error", false); }
+void dirIFDEF() { DefineConditional("ifdef", "IFDEF", "ifdef error", true); }
+void dirIFNDEF() { DefineConditional("ifndef", "IFNDEF", "ifndef error", false); }
 void dirELSE() { Error("Else without if", nullptr); }
 void dirENDIF() { Error("Endif without if", nullptr); }
 
@@ -358,24 +372,24 @@ void dirENDIF() { Error("Endif without if", nullptr); }
 namespace {
 
 struct RepeatKind {
-  const char *begin, *end, *badCount, *missingEnd;
+  const char *begin, *end, *badCount, *missingEnd, *shown;
 };
 
-const RepeatKind kRept = {"rept", "endr", "Illegal repeat value", "Unexpected end of repeat"};
-const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of dup"};
+const RepeatKind kRept = {"rept", "endr", "Illegal repeat value", "Unexpected end of repeat", "REPT"};
+const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of dup", "DUP"};
 
 // Replays a recorded body `count` times. The body is the line source while
 // it runs, so readers of further lines (conditionals, nested repeats) take
 // their lines from it.
-void ReplayBody(CStringList *body, uint32_t count) {
+void ReplayBody(CStringList *body, uint32_t count, const OpenBlock &start) {
   const int oldLijst = lijst;
   CStringList *const oldLijstp = lijstp;
+  const ReadingContext replay(ReadingContext::kRepeat, start.keyword, start.at);
   lijst = 1;
   for (uint32_t i = 0; i < count && IsRunning; ++i) {
     lijstp = body;
     while (lijstp && IsRunning) {
-      CopyBounded(line, lijstp->string, kLineSize);
-      lijstp = lijstp->next;
+      NextRecordedLine();
       ParseLine(true);
     }
   }
@@ -397,15 +411,16 @@ void Repeat(const RepeatKind &kind) {
   }
   CheckOperandsEnd();
   NestingGuard guard(repeats);
+  const OpenBlock block(kind.shown);
   ListFile();
   CStringList *body = nullptr;
-  if (!ReadFileToStringLst(body, kind.end, kind.begin)) Error(kind.missingEnd, nullptr, 1);
+  if (!ReadFileToStringLst(body, kind.end, kind.begin)) ErrorOpenBlock(kind.missingEnd, 1);
   ListFile();
   const int oldListmacro = listmacro;
   listmacro = 1;
   char saved[sizeof line];
   memcpy(saved, line, sizeof line);
-  if (body) ReplayBody(body, count);
+  if (body) ReplayBody(body, count, block);
   FreeStringList(body);  // a body lives for one execution of its directive
   memcpy(line, saved, sizeof line);
   listmacro = oldListmacro;
@@ -509,10 +524,11 @@ void dirSTRUCT() {
   }
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();
+  const OpenBlock block("STRUCT");
   ListFile();
   for (;;) {
     if (!GetNextLine()) {
-      Error("Unexpected end of structure", nullptr, 1);
+      ErrorOpenBlock("Unexpected end of structure", 1);
       break;
     }
     // An indented ENDS, tested on the raw line before comments are removed.

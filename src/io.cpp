@@ -2,6 +2,8 @@
 // code emission and output files, listing and export file.
 #include "io.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #ifdef __SSE2__
@@ -26,6 +28,49 @@ uint32_t maxlin = 0;
 int IsRunning = 1;
 int lijst = 0;
 CStringList *lijstp = nullptr;
+
+// ================================================= where lines come from
+
+namespace {
+
+const char *filepath = nullptr;  // the path the file being read was opened at
+ReadingContext *innermost = nullptr;
+OpenBlock *openBlocks = nullptr;
+
+// The line of the file being read (the position of every message).
+SourcePlace FilePlace() { return {filepath, CurrentLocalLine}; }
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block = nullptr);
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
+
+}  // namespace
+
+SourcePlace CurrentPlace() {
+  const ReadingContext *c = innermost;
+  if (c && c->kind != ReadingContext::kFile && c->current) return {c->current->origin, c->current->originLine};
+  return FilePlace();
+}
+
+ReadingContext::ReadingContext(Kind k, const char *n, SourcePlace f)
+    : kind(k), name(n), from(f), current(nullptr), outer(innermost) {
+  innermost = this;
+}
+
+ReadingContext::~ReadingContext() { innermost = outer; }
+
+void NextRecordedLine() {
+  CopyBounded(line, lijstp->string, kLineSize);
+  if (innermost) innermost->current = lijstp;
+  lijstp = lijstp->next;
+}
+
+OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(openBlocks) { openBlocks = this; }
+
+OpenBlock::~OpenBlock() { openBlocks = outer; }
+
+void ErrorOpenBlock(const char *message, int level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
+
+// ================================================================ source
 
 namespace {
 
@@ -152,11 +197,10 @@ bool ReadSourceLine() {
 int NextLine(const char *eofMessage) {
   if (lijst) {
     if (!lijstp) return 0;
-    CopyBounded(line, lijstp->string, kLineSize);
-    lijstp = lijstp->next;
+    NextRecordedLine();
     return 1;
   }
-  if (!ReadSourceLine()) Error(eofMessage, nullptr, 3);
+  if (!ReadSourceLine()) ErrorOpenBlock(eofMessage, 3);
   return 1;
 }
 
@@ -211,21 +255,27 @@ char *getpath(const char *name, char **lastComponent) {
 }
 
 void OpenFile(const char *nfilename) {
+  // Errors about opening the file stand at the INCLUDE line (or the command
+  // line); its notes start from the line that asked for it.
+  const SourcePlace includer = FilePlace();
+  const SourcePlace from = CurrentPlace();
   const uint32_t savedLine = CurrentLocalLine;
   FILE *savedInput = input;
   char savedFilename[sizeof(filename)];
   memcpy(savedFilename, filename, sizeof(filename));
   CurrentLocalLine = 0;
   input = nullptr;
-  if (++IncludeLevel > kMaxIncludeLevel) Error("Over 20 files nested", nullptr, 3);
+  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, 3);
   char *lastComponent = nullptr;
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(filename, sizeof(filename), "%s", shown);
-  if (IsUnreadableSource(path)) Error("Read error", nullptr, 3);
+  if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, 3);
   input = fopen(path, "r");
-  if (!input) ErrorOpeningFile(shown);
-  NoteInputFile(path);
+  if (!input) OpeningFailed(includer, IncludeLevel ? "include file" : "source file", shown);
+  const char *const savedPath = filepath;
+  filepath = NoteInputFile(path);
+  ReadingContext file(ReadingContext::kFile, nullptr, from);
   SourceBuffer *savedSource = source;
   source = new SourceBuffer;
   source->left = BytesLeft(input);
@@ -240,6 +290,7 @@ void OpenFile(const char *nfilename) {
   huidigzoekpad = savedSearch;
   free(path);
   memcpy(filename, savedFilename, sizeof(filename));
+  filepath = savedPath;
   if (CurrentLocalLine > maxlin) maxlin = CurrentLocalLine;
   input = savedInput;
   CurrentLocalLine = savedLine;
@@ -311,6 +362,9 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       if (begin) WarnMissedWord(begin, true, "does not open a nested block");
     }
     CStringList *node = new CStringList(line, nullptr);
+    const SourcePlace read = CurrentPlace();
+    node->origin = read.path;
+    node->originLine = read.line;
     if (tail)
       tail->next = node;
     else
@@ -382,9 +436,73 @@ void ReportLine() {
   fputs(eline, stdout);
 }
 
-}  // namespace
+// One line of the GNU format on stderr: "PATH:LINE: KIND: TEXT[: CONTEXT]"
+// ("korvan: KIND: ..." without a place). A context that is the rest of a
+// source line loses its line break, and any other control character (a
+// tab) becomes a blank, so that the line is one line for every reader.
+void GnuLine(SourcePlace at, const char *kind, const char *text, const char *context) {
+  char out[4096];
+  const size_t room = sizeof(out) - 1;  // for the final line break
+  int n = at.path ? snprintf(out, room, "%s:%lu: %s: %s", at.path, (unsigned long)at.line, kind, text)
+                  : snprintf(out, room, "korvan: %s: %s", kind, text);
+  size_t len = n < 0 ? 0 : std::min((size_t)n, room - 1);
+  if (context) {
+    n = snprintf(out + len, room - len, ": %s", context);
+    if (n > 0) len = std::min(len + (size_t)n, room - 1);
+  }
+  while (len && (unsigned char)out[len - 1] <= ' ') --len;
+  for (size_t i = 0; i < len; ++i)
+    if ((unsigned char)out[i] < ' ') out[i] = ' ';
+  out[len++] = '\n';
+  fwrite(out, 1, len, stderr);
+}
 
-void Error(const char *message, const char *context, int level) {
+// A note at `at` whose text names `from` (a place in a file).
+void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
+  char text[1024];
+  if (name)
+    snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
+  else
+    snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
+  GnuLine(at, "note", text, nullptr);
+}
+
+// The notes after a GNU message: the line of each replayed body and of each
+// included file that led to the message, innermost first, each with the
+// place it came from, which is the line of the note that follows. The main
+// file came from the command line: its context ends the chain.
+void ChainNotes(SourcePlace at) {
+  SourcePlace here = innermost && innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
+  for (const ReadingContext *c = innermost; c && c->from.path; c = c->outer) {
+    if (c->kind == ReadingContext::kFile)
+      GnuNote(here, "included from %s:%lu", nullptr, c->from);
+    else if (c->kind == ReadingContext::kMacro)
+      GnuNote(here, "in expansion of macro %s from %s:%lu", c->name, c->from);
+    else
+      GnuNote(here, "in %s body from %s:%lu", c->name, c->from);
+    here = c->from;
+  }
+}
+
+// A message in the chosen format. The listing keeps its own format in both.
+void Show(SourcePlace at, const char *head, const char *kind, const char *message, const char *context,
+          const OpenBlock *block) {
+  FormatMessage(head, message, context);
+  if (!gnuformat) {
+    ReportLine();
+    return;
+  }
+  if (listfile && listfp) ListOut(eline, strlen(eline));
+  GnuLine(at, kind, message, context);
+  if (block) {
+    char text[64];
+    snprintf(text, sizeof(text), "the %s opened here", block->keyword);
+    GnuLine(block->at, "note", text, nullptr);
+  }
+  ChainNotes(at);
+}
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block) {
   const int current = (int)CurrentLocalLine;
   if (skiperrors && current == PreviousErrorLine && level != 3) return;
   if (level == 4 && current == PreviousErrorLine) return;
@@ -393,10 +511,26 @@ void Error(const char *message, const char *context, int level) {
   skiperrors = level == 5;
   PreviousErrorLine = current;
   ++ErrorCount;
-  FormatMessage("**Error**", message, context);
-  ReportLine();
+  Show(at, "**Error**", "error", message, context, block);
   if (level == 3) ExitAssembler(1);
 }
+
+[[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
+  const int reason = errno;
+  if (!gnuformat) {
+    printf("Error opening file: %s\n", name);
+    ExitAssembler(1);
+  }
+  char text[1536];
+  snprintf(text, sizeof(text), "cannot open %s \"%s\": %s", role, name, strerror(reason));
+  GnuLine(at, "error", text, nullptr);
+  ChainNotes(at);
+  ExitAssembler(1);
+}
+
+}  // namespace
+
+void Error(const char *message, const char *context, int level) { ErrorAt(FilePlace(), message, context, level); }
 
 int gnuformat = 0;
 int warningsareerrors = 0;
@@ -445,11 +579,18 @@ void OptionalWarning(WarningKind kind, const char *message, const char *context)
   if (warningOn[kind]) Warning(message, context);
 }
 
+// With -Werror a warning is reported as an error with the same text and
+// counted as one (exit status 1, no image); it is not subject to the
+// suppression of errors on the same line and leaves that state alone.
 void Warning(const char *message, const char *context, int) {
   if (pass == 1) return;
+  if (warningsareerrors) {
+    ++ErrorCount;
+    Show(FilePlace(), "**Error**", "error", message, context, nullptr);
+    return;
+  }
   ++WarningCount;
-  FormatMessage("Warning", message, context);
-  ReportLine();
+  Show(FilePlace(), "Warning", "warning", message, context, nullptr);
 }
 
 // ============================================================== emission
@@ -492,10 +633,7 @@ inline void PutDest(int value) {
   exit(status);
 }
 
-[[noreturn]] void ErrorOpeningFile(const char *name) {
-  printf("Error opening file: %s\n", name);
-  ExitAssembler(1);
-}
+[[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
 
 void emit(int value) {
   if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
@@ -586,7 +724,7 @@ void OpenDest(int mode) {
   destlen = 0;
   if (mode && !FileExists(destfilename)) mode = 0;
   output = fopen(destfilename, mode ? "r+b" : "wb");
-  if (!output) ErrorOpeningFile(destfilename);
+  if (!output) ErrorOpeningFile("output file", destfilename);
   setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   destopen = 1;
   if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
@@ -658,9 +796,9 @@ void BinIncFile(const char *fname, int offset, int length) {
   // Only a regular file has an end to copy up to (/dev/zero has none).
   if (IsSpecialFile(path)) Error("Read error", shown, 3);
   FILE *bif = fopen(path, "rb");
-  if (bif) NoteInputFile(path);
+  if (!bif) ErrorOpeningFile("binary file", shown);
+  NoteInputFile(path);
   free(path);
-  if (!bif) ErrorOpeningFile(shown);
   unsigned char chunk[8192];
   if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
@@ -797,7 +935,7 @@ void EndListedLine() {
 void OpenList() {
   if (!listfile) return;
   listfp = fopen(listfilename, "w");
-  if (!listfp) ErrorOpeningFile(listfilename);
+  if (!listfp) ErrorOpeningFile("listing file", listfilename);
   setvbuf(listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
   listUsed = 0;
 }
@@ -844,9 +982,8 @@ void ListFileSkip(const char *text) {
 // ========================================================= whole outputs
 
 void WriteOutputFile(const char *role, const char *name, const void *data, size_t size) {
-  (void)role;
   FILE *f = fopen(name, "wb");
-  if (!f) ErrorOpeningFile(name);
+  if (!f) ErrorOpeningFile(role, name);
   const bool written = fwrite(data, 1, size, f) == size;
   if (fclose(f) != 0 || !written) Error("Write error (disk full?)", name, 3);
 }
@@ -863,7 +1000,7 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value) {
 void WriteExp(const char *name, uint32_t value) {
   if (!expfp) {
     expfp = fopen(expfilename, "w");
-    if (!expfp) ErrorOpeningFile(expfilename);
+    if (!expfp) ErrorOpeningFile("export file", expfilename);
   }
   WriteSymLine(expfp, name, value);
 }

@@ -64,8 +64,51 @@ bool WarningEnabled(WarningKind kind);
 bool SetWarningOption(const char *option);
 // An opt-in warning: reported like Warning when `kind` is on, else nothing.
 void OptionalWarning(WarningKind kind, const char *message, const char *context);
-// Console line "Error opening file: NAME", then exit status 1.
-[[noreturn]] void ErrorOpeningFile(const char *name);
+// Console line "Error opening file: NAME", then exit status 1. The GNU
+// format names the `role` of the file ("include file") and the reason, at
+// the line that wanted it (or the command line). Call it right after the
+// failed open: the reason is errno.
+[[noreturn]] void ErrorOpeningFile(const char *role, const char *name);
+
+// --- Where lines come from (the notes of the GNU message format) ---
+// The path a file was opened at (null: the command line) and a line in it.
+struct SourcePlace {
+  const char *path;
+  uint32_t line;
+};
+// The place of the line being parsed; during a replay, where the recorded
+// line was read.
+SourcePlace CurrentPlace();
+// A file being read, or a macro expansion or repeat body being replayed;
+// it lives on the stack of the function that reads it, innermost last.
+struct ReadingContext {
+  enum Kind { kFile, kMacro, kRepeat };
+  ReadingContext(Kind kind, const char *name, SourcePlace from);
+  ~ReadingContext();
+  ReadingContext(const ReadingContext &) = delete;
+  ReadingContext &operator=(const ReadingContext &) = delete;
+  const Kind kind;
+  const char *const name;      // the macro, or REPT / DUP
+  const SourcePlace from;      // the INCLUDE line, the call, the REPT line
+  const CStringList *current;  // the recorded line being replayed
+  ReadingContext *const outer;
+};
+// Copies the recorded line at lijstp (not empty) into `line` and moves on.
+void NextRecordedLine();
+// A block read up to its end word (IF, MACRO, REPT, DUP, STRUCT, PHASE):
+// where it began, for the note when its end is missing.
+struct OpenBlock {
+  explicit OpenBlock(const char *keyword);
+  ~OpenBlock();
+  OpenBlock(const OpenBlock &) = delete;
+  OpenBlock &operator=(const OpenBlock &) = delete;
+  const char *const keyword;
+  const SourcePlace at;
+  OpenBlock *const outer;
+};
+// Error about the innermost open block's missing end; the GNU format adds
+// a note at the line where that block began.
+void ErrorOpenBlock(const char *message, int level);
 
 // --- Emission ---
 extern uint32_t CurAddress;

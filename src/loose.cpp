@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 void GetCurrentDirectory(int bufferSize, char *buffer) {
   if (bufferSize > 0) buffer[0] = 0;
@@ -62,19 +62,21 @@ int DeleteImage(const char *path) {
 
 namespace {
 
-// A few dozen files at most: a linear search per opened file is enough.
-std::vector<std::string> &InputFiles() {
-  static std::vector<std::string> files;
+// A few dozen files at most: a linear search per opened file is enough. A
+// deque keeps each path where it is, so that its text can be pointed at.
+std::deque<std::string> &InputFiles() {
+  static std::deque<std::string> files;
   return files;
 }
 
 }  // namespace
 
-void NoteInputFile(const char *path) {
-  std::vector<std::string> &files = InputFiles();
+const char *NoteInputFile(const char *path) {
+  std::deque<std::string> &files = InputFiles();
   for (const std::string &f : files)
-    if (f == path) return;
+    if (f == path) return f.c_str();
   files.emplace_back(path);
+  return files.back().c_str();
 }
 
 int InputFileCount() { return (int)InputFiles().size(); }

@@ -21,8 +21,9 @@ int DeleteImage(const char *path);
 
 // The files read by this run (sources, includes, binary includes), each path
 // once, in the order first read. Paths are as opened (through the include
-// search), so they name the file from the working directory.
-void NoteInputFile(const char *path);
+// search), so they name the file from the working directory. NoteInputFile
+// returns the kept copy of path, which lives for the whole run.
+const char *NoteInputFile(const char *path);
 int InputFileCount();
 const char *InputFilePath(int index);
 

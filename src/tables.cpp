@@ -344,7 +344,7 @@ void CLabelTable::dump() {
 
 void CLabelTable::dumpsym() {
   FILE *f = fopen(symfilename, "w");
-  if (!f) ErrorOpeningFile(symfilename);
+  if (!f) ErrorOpeningFile("symbol file", symfilename);
   for (int i = 1; i < nextIndex; ++i)
     if (IsLetter(entries[i].name[0])) WriteSymLine(f, entries[i].name, entries[i].value);
   fclose(f);
@@ -851,8 +851,9 @@ void CMacroTable::add(const char *nname, char *&p) {
   SkipBlanks(p);
   if (*p) Error("Unexpected", p, 1);
   p += strlen(p);  // the body replaces the raw line; nothing more to parse
+  const OpenBlock block("MACRO");
   ListFile();
-  if (!ReadFileToStringLst(m->body, "endm")) Error("Unexpected end of macro", nullptr, 1);
+  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", 1);
 }
 
 int CMacroTable::emit(const char *nname, char *&p) {
@@ -904,10 +905,12 @@ int CMacroTable::emit(const char *nname, char *&p) {
   lijst = 1;
   lijstp = m->body;
   ++macroDepth;
-  while (lijstp && IsRunning) {
-    CopyBounded(line, lijstp->string, kLineSize);
-    lijstp = lijstp->next;
-    ParseLineSafe(true);
+  {
+    const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
+    while (lijstp && IsRunning) {
+      NextRecordedLine();
+      ParseLineSafe(true);
+    }
   }
   --macroDepth;
   memcpy(line, savedLine, sizeof(line));

@@ -9,11 +9,15 @@
 
 typedef void (*pFun)();
 
-// Singly linked list of owned text lines.
+// Singly linked list of owned text lines. A recorded body line also keeps
+// where it was read (the path its file was opened at, and the line), for
+// the notes of the GNU message format.
 class CStringList {
 public:
   char *string;
   CStringList *next;
+  const char *origin = nullptr;
+  uint32_t originLine = 0;
   CStringList(const char *text, CStringList *nnext);
 };
 
