@@ -459,23 +459,23 @@ namespace {
 // macro-header: "name MACRO params", the form of other assemblers, makes
 // `name` an address label and the first parameter the macro's name.
 [[gnu::noinline]] void WarnMacroHeader() {
-  const char *label = sline;
-  const int n = (int)strcspn(label, " \t\r\n:=");
-  const char *rest = lp;
-  while (isblankchar(*rest)) ++rest;
+  const int n = (int)(LabelFieldEnd(sline) - sline);
+  const int word = (int)(lp - bp);  // MACRO as written
+  char *rest = lp;
+  SkipBlanks(rest);
   int restLength = (int)strlen(rest);
   while (restLength && isblankchar(rest[restLength - 1])) --restLength;
-  const char *name = rest;
-  const int nameLength = islabchar(*name) ? (int)strcspn(name, " \t\r\n,") : 0;
+  char *p = rest;
+  const char *name = getid(p);
   char message[640], advice[1200];
-  if (nameLength)
-    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and \"%.*s\" as the macro's name",
-             n, label, (int)(lp - bp), bp, nameLength, name);
+  if (name)
+    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and \"%s\" as the macro's name",
+             n, sline, word, bp, name);
   else
     snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and the macro has no name",
-             n, label, (int)(lp - bp), bp);
-  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", (int)(lp - bp), bp, n, label,
-           restLength ? " " : "", restLength, rest);
+             n, sline, word, bp);
+  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", word, bp, n, sline, restLength ? " " : "",
+           restLength, rest);
   OptionalWarning(kWarnMacroHeader, message, advice);
 }
 

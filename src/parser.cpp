@@ -43,6 +43,12 @@ struct DepthGuard {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether the quote at p (in `text`) is the prime of AF', which opens no
+// string.
+inline bool IsPrime(const char *p, const char *text) {
+  return *p == '\'' && p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
+}
+
 typedef int (*Level)(char *&p, uint32_t &nval);
 
 // Binary levels, lowest precedence first.
@@ -413,8 +419,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
     }
     if (c == '"' || c == '\'') {
       w.put(c);
-      const bool prime = c == '\'' && p - text >= 2 &&
-                         ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
+      const bool prime = IsPrime(p, text);
       ++p;
       if (prime) continue;
       while (*p && *p != c) w.put(*p++);
@@ -495,10 +500,7 @@ bool CopyPlainLine(const char *text) {
         if (text[stop + 1] == '*') return false;
         continue;
       }
-      // The prime of AF' opens no string.
-      if (c == '\'' && stop >= 2 &&
-          ((text[stop - 2] == 'a' && text[stop - 1] == 'f') || (text[stop - 2] == 'A' && text[stop - 1] == 'F')))
-        continue;
+      if (IsPrime(text + stop, text)) continue;
       size_t close = at;
       while (text[close] && text[close] != c) ++close;
       memcpy(sline + at, text + at, close - at + 1);
@@ -556,11 +558,6 @@ const uint32_t kMaxLines = 0xFFFFFFFFu;
 const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
-
-// The prime of AF' at p opens no string.
-inline bool IsPrime(const char *p, const char *text) {
-  return *p == '\'' && p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
-}
 
 // name-operator: a name that ends in "!" or "?" right before "=" takes in
 // the first character of what was meant as "!=" (or a blank was left out),
@@ -740,12 +737,6 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
 
 namespace {
 
-// End of the label field that starts at p: the first blank, ":" or "=".
-char *LabelFieldEnd(char *p) {
-  while (*p && !isblankchar(*p) && *p != ':' && *p != '=') ++p;
-  return p;
-}
-
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
   char label[1024];
@@ -809,6 +800,11 @@ char *LabelFieldEnd(char *p) {
 }
 
 }  // namespace
+
+char *LabelFieldEnd(char *p) {
+  while (*p && !isblankchar(*p) && *p != ':' && *p != '=') ++p;
+  return p;
+}
 
 void ParseLabel() {
   if (white()) return;

@@ -30,6 +30,8 @@ int ParseInstruction();
 // left at bp.
 int ParseDirective(char *word, size_t length);
 void ParseLabel();
+// End of the label field that starts at p: the first blank, ":" or "=".
+char *LabelFieldEnd(char *p);
 // When the statement that follows a label failed: reports a label field
 // that is a keyword written without a colon (label-keyword, mixed-case).
 // Call only when KeywordWarningsOn().
