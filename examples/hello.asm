@@ -1,6 +1,6 @@
 ; Hello world for the ZX Spectrum: prints one line on the upper screen
 ; through the ROM and returns to BASIC.
-; Load the code at 32768 and start it with RANDOMIZE USR 32768.
+; A tape that loads and runs it: korvan hello.asm --tap=hello.tap --tap-loader
 
 CHAN_OPEN   EQU 1601h           ; ROM: make stream A the current channel
 UPPER       EQU 2               ; stream 2 is the upper part of the screen

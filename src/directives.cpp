@@ -270,8 +270,12 @@ void dirPHASE() {
   ListFile();
   NestingGuard guard(textareas);
   const OpenBlock block(PhaseKeyword());
+  // The block's bytes load where they stand, counting on from the real address.
+  const uint32_t savedDelta = loaddelta;
+  loaddelta = realAddress + loaddelta - val;
   CurAddress = val;
   if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", 2);
+  loaddelta = savedDelta;
   CurAddress = realAddress + (CurAddress - val);
   EndStatement();
 }

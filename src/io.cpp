@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -619,7 +621,39 @@ inline void PutDest(int value) {
   if (desttel == sizeof(destbuf)) WriteDest();
 }
 
+// Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
+// in the order emitted, in runs of consecutive load addresses. Only the
+// emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
+struct LoadRun {
+  uint32_t address;  // load address of the first byte
+  uint32_t length;
+  size_t offset;  // of its first byte in loadBytes
+};
+std::vector<unsigned char> loadBytes;
+std::vector<LoadRun> loadRuns;
+
+// Room for `n` (> 0) bytes emitted from `at` on; a new run begins unless
+// they follow the last run.
+[[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
+  const uint32_t address = at + loaddelta;
+  if (loadRuns.empty() || loadRuns.back().address + loadRuns.back().length != address ||
+      loadRuns.back().length > UINT32_MAX - n)
+    loadRuns.push_back({address, 0, loadBytes.size()});
+  loadRuns.back().length += n;
+  const size_t offset = loadBytes.size();
+  loadBytes.resize(offset + n);
+  return loadBytes.data() + offset;
+}
+
+[[gnu::noinline]] void LoadList(uint32_t at, const int *list, int count) {
+  unsigned char *to = LoadSpace(at, (uint32_t)count);
+  for (int i = 0; i < count; ++i) to[i] = (unsigned char)list[i];
+}
+
 }  // namespace
+
+int loadtracking = 0;
+uint32_t loaddelta = 0;
 
 [[noreturn]] void ExitAssembler(int status) {
   if (status && pass == 2 && destopen && output) {
@@ -637,6 +671,7 @@ inline void PutDest(int value) {
 
 void emit(int value) {
   if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
+    if (loadtracking) *LoadSpace(CurAddress, 1) = (unsigned char)value;
     Record(value);
     PutDest(value);
   }
@@ -675,6 +710,7 @@ void EmitByteList(const int *list, int count) {
   }
   CurAddress += (uint32_t)count;
   if (pass != 2) return;  // pass 1 only counts
+  if (loadtracking) LoadList((uint32_t)eadres, list, count);
   if (desttel + (uint32_t)count >= sizeof(destbuf) ||
       (listfile && nEB + count > (int)(sizeof(EB) / sizeof(EB[0])))) {
     EmitEach(list, count);
@@ -706,7 +742,15 @@ void EmitWords(const int *list) {
 void EmitBlock(uint32_t value, uint32_t count) {
   eadres = (int32_t)CurAddress;
   if (count) Record((int)value);
-  if (pass == 2) {
+  if (pass == 2 && loadtracking) {
+    // Recorded as the image is written, so that a block too large for the
+    // disk ends the run before it fills the memory.
+    for (uint32_t done = 0, n; done < count; done += n) {
+      n = std::min(count - done, (uint32_t)sizeof(destbuf));
+      memset(LoadSpace(CurAddress + done, n), (unsigned char)value, n);
+      for (uint32_t i = 0; i < n; ++i) PutDest((int)value);
+    }
+  } else if (pass == 2) {
     for (uint32_t i = 0; i < count; ++i) PutDest((int)value);
   }
   CurAddress += count;
@@ -803,8 +847,10 @@ void BinIncFile(const char *fname, int offset, int length) {
   if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
     ReadBlocks(bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
-      if (pass == 2)
+      if (pass == 2) {
+        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), bytes, got);
         for (size_t i = 0; i < got; ++i) PutDest(bytes[i]);
+      }
       CurAddress += (uint32_t)got;
     });
   } else {
@@ -821,6 +867,7 @@ void BinIncFile(const char *fname, int offset, int length) {
       got = want ? fread(pass == 2 ? destbuf : chunk, 1, want, bif) : 0;
       if (ferror(bif)) Error("Read error", shown, 3);
       if (pass == 2) {
+        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), destbuf, got);
         desttel = (uint32_t)got;
         WriteDest();
       }
@@ -986,6 +1033,291 @@ void WriteOutputFile(const char *role, const char *name, const void *data, size_
   if (!f) ErrorOpeningFile(role, name);
   const bool written = fwrite(data, 1, size, f) == size;
   if (fclose(f) != 0 || !written) Error("Write error (disk full?)", name, 3);
+}
+
+// ========================================================= machine files
+// ZX Spectrum tape and 48K snapshot, Intel HEX: the emitted bytes of every
+// output file at their load addresses.
+
+namespace {
+
+struct MachineFile {
+  const char *role;
+  const char *name;
+  std::vector<unsigned char> data;
+};
+std::vector<MachineFile> machineFiles;
+
+void Put16(unsigned char *at, uint32_t v) {
+  at[0] = (unsigned char)v;
+  at[1] = (unsigned char)(v >> 8);
+}
+
+// "8000h"-style address for messages.
+const char *AddressText(uint32_t address) {
+  static char text[16];
+  snprintf(text, sizeof text, "%04Xh", address);
+  return text;
+}
+
+// An option's expression, with the labels of the whole source known and no
+// module or label prefix in force; false (reported) when it is not one
+// expression or uses an unknown label.
+bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
+  char buf[1024];
+  const int errorsBefore = ErrorCount;
+  bool ok = strlen(text) < sizeof buf;
+  if (ok) {
+    strcpy(buf, text);
+    ModuleName = nullptr;
+    vorlabp = const_cast<char *>("_");
+    macrolabp = nullptr;
+    char *p = buf;
+    ok = ParseExpression(p, value);
+    while (IsLineBlank(*p)) ++p;
+    ok = ok && !*p && ErrorCount == errorsBefore;
+  }
+  if (!ok) {
+    char message[64];
+    snprintf(message, sizeof message, "Bad expression for %s", option);
+    Error(message, text);
+  }
+  return ok;
+}
+
+// Whether an option's value lies in low..high; reported when it does not.
+bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high) {
+  if (value >= low && value <= high) return true;
+  char message[64];
+  snprintf(message, sizeof message, "Value out of range for %s", option);
+  Error(message, AddressText(value));
+  return false;
+}
+
+// The first load address, in emission order, outside low..high; false when
+// there is none.
+bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
+  for (const LoadRun &r : loadRuns) {
+    if (r.address < low || r.address > high) {
+      bad = r.address;
+      return true;
+    }
+    if ((uint64_t)r.address + r.length - 1 > high) {
+      bad = high + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t LowestAddress() {
+  uint32_t low = UINT32_MAX;
+  for (const LoadRun &r : loadRuns) low = std::min(low, r.address);
+  return low;
+}
+
+// ---- tape
+
+const size_t kTapMaxData = 65533;  // a block's 16-bit length counts flag and checksum too
+
+void TapBlock(std::vector<unsigned char> &tap, unsigned char flag, const unsigned char *data, size_t n) {
+  unsigned char head[3];
+  Put16(head, (uint32_t)(n + 2));
+  head[2] = flag;
+  tap.insert(tap.end(), head, head + 3);
+  tap.insert(tap.end(), data, data + n);
+  unsigned char sum = flag;
+  for (size_t i = 0; i < n; ++i) sum ^= data[i];
+  tap.push_back(sum);
+}
+
+// Header block: type 0 (program) or 3 (code), the name padded with blanks.
+void TapHeader(std::vector<unsigned char> &tap, unsigned char type, size_t length, uint32_t param1, uint32_t param2) {
+  unsigned char h[17];
+  h[0] = type;
+  memset(h + 1, ' ', 10);
+  memcpy(h + 1, tapname, std::min(strlen(tapname), (size_t)10));
+  Put16(h + 11, (uint32_t)length);
+  Put16(h + 13, param1);
+  Put16(h + 15, param2);
+  TapBlock(tap, 0x00, h, sizeof h);
+}
+
+// Runs cut to the longest block a tape holds: {address, offset, length}.
+struct TapChunk {
+  uint32_t address;
+  size_t offset, length;
+};
+
+std::vector<TapChunk> TapChunks() {
+  std::vector<TapChunk> chunks;
+  for (const LoadRun &r : loadRuns)
+    for (size_t done = 0; done < r.length; done += kTapMaxData)
+      chunks.push_back({r.address + (uint32_t)done, r.offset + done, std::min((size_t)r.length - done, kTapMaxData)});
+  return chunks;
+}
+
+// 10 CLEAR VAL "n": LOAD "" CODE : (once per block) RANDOMIZE USR VAL "entry"
+std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t entry) {
+  enum : unsigned char { kClear = 0xFD, kVal = 0xB0, kLoad = 0xEF, kCode = 0xAF, kRandomize = 0xF9, kUsr = 0xC0 };
+  std::vector<unsigned char> text;
+  auto number = [&text](uint32_t v) {
+    char digits[16];
+    const int n = snprintf(digits, sizeof digits, "\"%u\"", v);
+    text.insert(text.end(), digits, digits + n);
+  };
+  text.push_back(kClear);
+  text.push_back(kVal);
+  number(clear);
+  for (size_t i = 0; i < blocks; ++i) {
+    static const unsigned char kLoadCode[] = {':', kLoad, '"', '"', kCode};
+    text.insert(text.end(), kLoadCode, kLoadCode + sizeof kLoadCode);
+  }
+  static const unsigned char kRun[] = {':', kRandomize, kUsr, kVal};
+  text.insert(text.end(), kRun, kRun + sizeof kRun);
+  number(entry);
+  text.push_back(0x0D);
+  std::vector<unsigned char> program = {0, 10, 0, 0};  // line number big-endian, length little-endian
+  Put16(program.data() + 2, (uint32_t)text.size());
+  program.insert(program.end(), text.begin(), text.end());
+  return program;
+}
+
+void PrepareTape(uint32_t entry) {
+  uint32_t bad;
+  if (loadRuns.empty()) {
+    Error("No code for the tape file", nullptr);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    Error("Tape byte beyond FFFFh", AddressText(bad));
+    return;
+  }
+  if (taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  const std::vector<TapChunk> chunks = TapChunks();
+  std::vector<unsigned char> tap;
+  if (taploader) {
+    const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    if (program.size() > kTapMaxData) {
+      Error("Too many blocks for the tape loader", nullptr);
+      return;
+    }
+    TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
+    TapBlock(tap, 0xFF, program.data(), program.size());
+  }
+  for (const TapChunk &c : chunks) {
+    TapHeader(tap, 3, c.length, c.address, 32768);
+    TapBlock(tap, 0xFF, loadBytes.data() + c.offset, c.length);
+  }
+  machineFiles.push_back({"tape file", tapfilename, std::move(tap)});
+}
+
+// ---- snapshot
+
+const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
+
+void PrepareSnapshot(uint32_t entry) {
+  uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
+  if (loadRuns.empty()) {
+    Error("No code for the snapshot", nullptr);
+    return;
+  }
+  if (FirstOutside(kRamStart, 0xFFFF, bad)) {
+    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad));
+    return;
+  }
+  if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (snaspexpression && !EvaluateOption("--sna-sp", snaspexpression, sp)) return;
+  if (sp == 0) sp = 0x10000;
+  if (!CheckRange("--sna-sp", sp, kRamStart + 2, 0x10000)) return;
+  const uint32_t stored = sp - 2;  // where the PC is pushed
+  std::vector<unsigned char> sna(kSnaHeader + kRamSize, 0);
+  std::vector<bool> used(kRamSize, false);
+  unsigned char *const ram = sna.data() + kSnaHeader;
+  memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
+  for (const LoadRun &r : loadRuns) {
+    memcpy(ram + (r.address - kRamStart), loadBytes.data() + r.offset, r.length);
+    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
+  }
+  for (uint32_t a = stored; a < stored + 2; ++a)
+    if (used[a - kRamStart]) {
+      Error("Snapshot stack overwrites the image", AddressText(a));
+      return;
+    }
+  Put16(ram + (stored - kRamStart), entry);
+  unsigned char *const h = sna.data();
+  h[0] = 0x3F;           // I as the ROM sets it
+  Put16(h + 15, 0x5C3A);  // IY: the ROM's system variables
+  h[19] = 0x04;          // IFF2: interrupts enabled
+  Put16(h + 23, stored);
+  h[25] = 1;  // interrupt mode
+  h[26] = 7;  // border
+  machineFiles.push_back({"snapshot", snafilename, std::move(sna)});
+}
+
+// ---- Intel HEX
+
+void HexRecord(std::string &hex, unsigned type, uint32_t address, const unsigned char *data, size_t n) {
+  char text[1 + 2 * (4 + 255 + 1) + 1];
+  char *p = text;
+  *p++ = ':';
+  printhex8(p, (uint32_t)n);
+  printhex16(p, address);
+  printhex8(p, type);
+  unsigned sum = (unsigned)n + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
+  for (size_t i = 0; i < n; ++i) {
+    printhex8(p, data[i]);
+    sum += data[i];
+  }
+  printhex8(p, 0x100 - (sum & 0xFF));
+  *p++ = '\n';
+  hex.append(text, (size_t)(p - text));
+}
+
+void HexUpper(std::string &hex, uint32_t upper) {
+  const unsigned char data[2] = {(unsigned char)(upper >> 8), (unsigned char)upper};
+  HexRecord(hex, 0x04, 0, data, 2);
+}
+
+void PrepareHex(bool withEntry, uint32_t entry) {
+  std::string hex;
+  uint32_t upper = 0;  // the upper 16 address bits in force
+  for (const LoadRun &r : loadRuns) {
+    uint32_t address = r.address;
+    const unsigned char *data = loadBytes.data() + r.offset;
+    for (uint32_t left = r.length; left;) {
+      if (address >> 16 != upper) HexUpper(hex, upper = address >> 16);
+      const uint32_t n = std::min({left, 16u, 0x10000 - (address & 0xFFFF)});
+      HexRecord(hex, 0x00, address, data, n);
+      address += n;
+      data += n;
+      left -= n;
+    }
+  }
+  if (withEntry) {
+    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
+                                    (unsigned char)(entry >> 8), (unsigned char)entry};
+    HexRecord(hex, 0x05, 0, start, 4);
+  }
+  HexRecord(hex, 0x01, 0, nullptr, 0);
+  machineFiles.push_back({"HEX file", hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
+}
+
+}  // namespace
+
+void PrepareMachineFiles() {
+  if (!loadtracking || ErrorCount) return;
+  uint32_t entry = loadRuns.empty() ? 0 : loadRuns[0].address;
+  const bool entryUsed = (tapfilename[0] && taploader) || snafilename[0] || hexfilename[0];
+  if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
+  if (tapfilename[0]) PrepareTape(entry);
+  if (snafilename[0]) PrepareSnapshot(entry);
+  if (hexfilename[0]) PrepareHex(entryexpression != nullptr, entry);
+}
+
+void WriteMachineFiles() {
+  if (ErrorCount) return;
+  for (const MachineFile &f : machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
 }
 
 // ================================================================ export

@@ -132,6 +132,11 @@ void SeekDest(long offset, int whence);
 void CloseDest();
 void Close();
 void BinIncFile(const char *fname, int offset, int length);
+// Load addresses of the emitted bytes, kept in pass 2 when a tape, snapshot
+// or HEX file is wanted. A byte loads at CurAddress + loaddelta: 0 except in
+// a PHASE block, whose bytes load where they stand in the sequence.
+extern int loadtracking;
+extern uint32_t loaddelta;
 
 // --- Listing ---
 extern int donotlist;
@@ -147,6 +152,11 @@ void WriteListText(const char *text);  // raw text into the open listing
 // snapshot and HEX files). `role` names the kind of file in messages
 // ("dependency file"). A failure to create or write it is fatal.
 void WriteOutputFile(const char *role, const char *name, const void *data, size_t size);
+// The tape, snapshot and HEX files after pass 2: Prepare evaluates --entry
+// and --sna-sp and builds them (reporting errors), Write writes them when
+// the run had no errors.
+void PrepareMachineFiles();
+void WriteMachineFiles();
 
 // --- Export ---
 void WriteExp(const char *name, uint32_t value);

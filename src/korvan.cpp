@@ -254,19 +254,36 @@ const char *getOptions(char **argv, int &i, int argc) {
   return i < argc ? argv[i] : nullptr;
 }
 
-// SourceFile with its extension replaced: cut at the first "." of the file
-// name part, so directories with dots in them are left alone.
-void DeriveName(char *dst, const char *extension) {
+// SourceFile's file-name part (after the last "/") and where its name ends:
+// at the first "." there, so directories with dots in them are left alone.
+const char *SourceNamePart(size_t &keep) {
   const char *slash = strrchr(sourcefilename, '/');
   const char *namePart = slash ? slash + 1 : sourcefilename;
   const char *dot = strchr(namePart, '.');
-  const size_t keep = dot ? (size_t)(dot - sourcefilename) : strlen(sourcefilename);
+  keep = dot ? (size_t)(dot - sourcefilename) : strlen(sourcefilename);
+  return namePart;
+}
+
+// SourceFile with its extension replaced.
+void DeriveName(char *dst, const char *extension) {
+  size_t keep;
+  SourceNamePart(keep);
   if (keep + strlen(extension) > kNameLimit) {
     printf("File name too long: %s\n", sourcefilename);
     ExitAssembler(1);
   }
   memcpy(dst, sourcefilename, keep);
   strcpy(dst + keep, extension);
+}
+
+// The tape name by default: the source's base name (the tape headers keep
+// 10 characters of it).
+void DeriveTapeName() {
+  size_t keep;
+  const char *namePart = SourceNamePart(keep);
+  const size_t start = (size_t)(namePart - sourcefilename);
+  memcpy(tapname, namePart, keep - start);
+  tapname[keep - start] = 0;
 }
 
 // ------------------------------------------------------ dependency file
@@ -345,6 +362,7 @@ void InitPass(int p) {
   pass = p;
   AddressOfMAP = 0;
   CurAddress = 0;
+  loaddelta = 0;
   IsRunning = 1;
   CurrentLocalLine = 0;
   CurrentGlobalLine = 0;
@@ -402,6 +420,7 @@ int KorvanMain(int argc, char *argv[]) {
   strcpy(symfilename, expfilename);
   if (!expfilename[0]) DeriveName(expfilename, ".exp");
   if (!symfilename[0]) DeriveName(symfilename, ".sym");
+  if (!tapname[0]) DeriveTapeName();
 
   char imagename[sizeof(destfilename)];  // OUTPUT may switch destfilename
   strcpy(imagename, destfilename);
@@ -413,11 +432,14 @@ int KorvanMain(int argc, char *argv[]) {
   OpenFile(sourcefilename);
 
   InitPass(2);
+  loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0];
   OpenDest();
   OpenFile(sourcefilename);
+  PrepareMachineFiles();
 
   if (labellisting) LabelTable.dump();
   Close();
+  WriteMachineFiles();
   if (symfile) LabelTable.dumpsym();
   if (depfilename[0] && !ErrorCount && !WriteDependencyFile(imagename)) ++ErrorCount;
 

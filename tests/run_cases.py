@@ -47,6 +47,7 @@ SECTIONS = {
     "bin": (True, True, {"gen"}),
     "text": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "missing": (False, False, set()),
+    "tool": (False, True, set()),
 }
 
 
@@ -223,6 +224,8 @@ def validate(case):
                 raise FormatError("%s:%d: 'copy' needs a repository file and a name" % (case.path, s.lineno))
             for name in words:
                 check_name(name, "%s:%d" % (case.path, s.lineno))
+        if s.kind == "tool" and not s.arg.split():
+            raise FormatError("%s:%d: 'tool' needs a command" % (case.path, s.lineno))
         if s.kind == "missing":
             if not s.arg.split():
                 raise FormatError("%s:%d: 'missing' needs file names" % (case.path, s.lineno))
@@ -276,7 +279,7 @@ def bin_diff(what, expected, actual):
     return head + "\n" + "\n".join(diff)
 
 
-def run_case(case, korvan):
+def run_case(case, korvan, tool_path=()):
     """Runs one case; returns a list of failure descriptions (empty on success)."""
     where = "%s:%d" % (case.path, case.lineno)
     failures = []
@@ -316,12 +319,38 @@ def run_case(case, korvan):
         if proc.stderr != want:
             failures.append(text_diff("stderr", want, proc.stderr))
         for s in case.sections:
+            if s.kind == "tool":
+                failures.extend(run_tool(tmp, s, where, tool_path))
+        for s in case.sections:
             if s.kind in ("bin", "text"):
                 failures.extend(check_output(tmp, s, where))
             elif s.kind == "missing":
                 for name in s.arg.split():
                     if os.path.lexists(os.path.join(tmp, name)):
                         failures.append("%s exists but must not" % name)
+    return failures
+
+
+def run_tool(tmp, sec, where, tool_path):
+    """A `tool` section: another program run on korvan's files; its exit
+    status must be 0 and its console output the body."""
+    args = shlex.split(sec.arg)
+    env = dict(os.environ)
+    env["PATH"] = os.pathsep.join(list(tool_path) + [env.get("PATH", "")])
+    try:
+        proc = subprocess.run(args, cwd=tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=TIMEOUT, env=env)
+    except FileNotFoundError:
+        return ["tool not found: %s" % args[0]]
+    except subprocess.TimeoutExpired:
+        return ["tool timed out after %d s: %s" % (TIMEOUT, sec.arg)]
+    failures = []
+    if proc.returncode != 0:
+        failures.append("tool '%s' exited with %d:\n%s" % (sec.arg, proc.returncode,
+                                                          proc.stderr.decode("latin-1")))
+    want = body_bytes(sec, where)
+    if proc.stdout != want:
+        failures.append(text_diff("output of '%s'" % sec.arg, want, proc.stdout))
     return failures
 
 
@@ -354,6 +383,8 @@ def main():
     ap.add_argument("--korvan", default=DEFAULT_KORVAN, help="the korvan binary (default: build/korvan)")
     ap.add_argument("-k", dest="filter", help="run only cases whose 'file:name' contains this text")
     ap.add_argument("-v", action="store_true", help="name every case that is run")
+    ap.add_argument("--tool-path", action="append", default=[],
+                    help="a directory searched first for the programs of `tool` sections")
     opts = ap.parse_args()
 
     korvan = os.path.abspath(opts.korvan)
@@ -374,7 +405,7 @@ def main():
             if opts.filter and opts.filter not in case.label:
                 continue
             try:
-                failures = run_case(case, korvan)
+                failures = run_case(case, korvan, [os.path.abspath(d) for d in opts.tool_path])
             except (FormatError, OSError) as e:
                 failures = ["cannot run: %s" % e]
             if failures:
