@@ -490,7 +490,7 @@ void dirMACRO() {
     Error("No macro definitions allowed here", nullptr, 3);
     return;
   }
-  if (pass == 2 && WarningEnabled(kWarnMacroHeader) && !isblankchar(sline[0])) WarnMacroHeader();
+  if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
   const char *id = getid(lp);
   if (!id) {
     Error("Illegal macroname", nullptr, 1);

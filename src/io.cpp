@@ -541,9 +541,10 @@ namespace {
 
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
                                                "macro-header"};
-bool warningOn[kWarnKinds];
 
 }  // namespace
+
+bool warningOn[kWarnKinds];
 
 bool SetErrorFormat(const char *name) {
   if (!strcmp(name, "gnu")) {
@@ -555,8 +556,6 @@ bool SetErrorFormat(const char *name) {
   }
   return true;
 }
-
-bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
 
 bool SetWarningOption(const char *option) {
   const bool on = strncmp(option, "no-", 3) != 0;

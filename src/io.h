@@ -59,7 +59,9 @@ bool SetErrorFormat(const char *name);
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
 enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
 extern int warningsareerrors;
-bool WarningEnabled(WarningKind kind);
+extern bool warningOn[kWarnKinds];
+// Inline: detection points on the paths of every line test it first.
+inline bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
 // Applies one -W argument; false when it names no warning.
 bool SetWarningOption(const char *option);
 // An opt-in warning: reported like Warning when `kind` is on, else nothing.

@@ -611,8 +611,8 @@ void ParseLine(bool withLabel) {
     return;
   }
   comlin = comnxtlin;
+  if (WarningEnabled(kWarnNameOperator) && pass == 2) WarnNameOperators(lp);
   if (*lp) {
-    if (pass == 2 && WarningEnabled(kWarnNameOperator)) WarnNameOperators(lp);
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
     if (!SkipBlanks()) ParseInstruction();

@@ -629,7 +629,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
         Error("Syntax error", s - 1, 5);
         break;
       }
-      if (pass == 2 && WarningEnabled(kWarnStringEscape)) WarnStringEscapes(s, p);
+      if (WarningEnabled(kWarnStringEscape) && pass == 2) WarnStringEscapes(s, p);
       bool full = false;
       for (char *c = s; c < p; ++c) {
         if (t == 128) {
@@ -645,7 +645,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       ++p;
       if (dc == 1) e[t - 1] |= 128;
     } else {
-      if (*p == '\'' && pass == 2 && WarningEnabled(kWarnStringEscape)) WarnQuotedBytes(p);
+      if (*p == '\'' && WarningEnabled(kWarnStringEscape) && pass == 2) WarnQuotedBytes(p);
       uint32_t val;
       if (!ParseEmittedValue(p, val)) {
         Error("Syntax error", p, 5);

@@ -172,7 +172,7 @@ inline bool SameText(const char *a, const char *b, size_t length) {
 
 }  // namespace
 
-inline const CFunctionTable::Entry *CFunctionTable::find(const char *text, size_t length, uint32_t h) const {
+[[gnu::always_inline]] inline const CFunctionTable::Entry *CFunctionTable::find(const char *text, size_t length, uint32_t h) const {
   const int start = (int)(h & (kSlots - 1));
   int slot = start;
   while (HashTable[slot]) {
@@ -1226,7 +1226,7 @@ const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16])
 }
 
 bool KeywordWarningsOn() {
-  return pass == 2 && (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase));
+  return (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase)) && pass == 2;
 }
 
 void WarnKeywordLabel(const char *text, size_t length, const char *what) {
