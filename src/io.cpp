@@ -882,6 +882,7 @@ void BinIncFile(const char *fname, int offset, int length) {
 int donotlist = 0;
 int listmacro = 0;
 int reglenwidth = 1;
+int cyclestaken = -1, cyclesnottaken = -1;
 
 namespace {
 
@@ -940,6 +941,35 @@ void listbytesfield(char *&p) {
   p = start + 12;
 }
 
+// --cycles column: the T-states in brackets ("[7]", "[12/7]" taken/not
+// taken), so that they do not read as one more byte, or blanks.
+const int kCyclesWidth = 8;
+
+void printdecimal(char *&p, unsigned v) {
+  char rev[12];
+  int k = 0;
+  do {
+    rev[k++] = (char)('0' + v % 10);
+    v /= 10;
+  } while (v);
+  while (k) *p++ = rev[--k];
+}
+
+void listcyclesfield(char *&p) {
+  char *const start = p;
+  if (cyclestaken >= 0) {
+    *p++ = '[';
+    printdecimal(p, (unsigned)cyclestaken);
+    if (cyclesnottaken != cyclestaken) {
+      *p++ = '/';
+      printdecimal(p, (unsigned)cyclesnottaken);
+    }
+    *p++ = ']';
+  }
+  do *p++ = ' ';  // a figure wider than the column keeps one blank after it
+  while (p < start + kCyclesWidth);
+}
+
 // Copies the source text and makes sure it ends with a line break.
 void appendsource(char *&p, const char *text) {
   const size_t n = strlen(text);
@@ -964,6 +994,7 @@ void listbytes3(int address, size_t prefixLength) {
 bool ListingSkipped() {
   if (pass == 1 || !listfile || donotlist) {
     nEB = 0;
+    cyclestaken = cyclesnottaken = -1;
     donotlist = 0;
     return true;
   }
@@ -974,6 +1005,7 @@ void EndListedLine() {
   epadres = (int32_t)CurAddress;
   eadres = -1;
   nEB = 0;
+  cyclestaken = cyclesnottaken = -1;
 }
 
 }  // namespace
@@ -1001,6 +1033,7 @@ void ListFile() {
   printhex16(p, (uint32_t)address);
   *p++ = ' ';
   listbytesfield(p);
+  if (cyclelisting) listcyclesfield(p);
   if (listmacro) *p++ = '>';
   appendsource(p, line);
   if (nEB > 5) memcpy(pline, start, prefixLength);  // for the continuation lines
@@ -1019,6 +1052,10 @@ void ListFileSkip(const char *text) {
   *p++ = '~';
   memset(p, ' ', 12);
   p += 12;
+  if (cyclelisting) {
+    memset(p, ' ', kCyclesWidth);
+    p += kCyclesWidth;
+  }
   appendsource(p, text);
   ListCommit(p);
   if (nEB) Error("Internal error lfs", nullptr, 3);

@@ -144,6 +144,9 @@ extern uint32_t loaddelta;
 extern int donotlist;
 extern int listmacro;
 extern int reglenwidth;
+// --cycles: T-states of the statement's instructions, set by the instruction
+// dispatch for the listing line (-1 when the statement has none).
+extern int cyclestaken, cyclesnottaken;
 void OpenList();
 void ListFile();
 void ListFileSkip(const char *text);

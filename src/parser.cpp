@@ -690,7 +690,11 @@ int ParseInstruction() {
   const size_t length = instrlength(word, hash);
   if (length) {
     lp = word + length;
-    if (OpCodeTable.zoek(word, length, hash)) return 1;
+    const int first = nEB;
+    if (OpCodeTable.zoek(word, length, hash)) {
+      if (cyclelisting) NoteCycles(first);
+      return 1;
+    }
     lp = bp;
   }
   if (ParseDirective(word, length)) return 1;

@@ -1123,6 +1123,186 @@ void OpCode_SRL() { cbgroup(0x38, PAIR_RIGHT, true, true); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// T-states (--cycles), read back from the emitted bytes, so that every form and
+// every pseudo-instruction (a sequence of real ones) is timed by one decoder.
+
+namespace {
+
+// A conditional instruction: T-states when its condition holds (a block
+// instruction: when it repeats), then when it does not.
+constexpr uint16_t cc(int taken, int nottaken) { return (uint16_t)(taken | nottaken << 8); }
+// An index form with a displacement byte after the opcode (flagged in the
+// high byte, which no index form needs for a second figure).
+constexpr uint16_t ixd(int cycles) { return (uint16_t)(cycles | 0x100); }
+
+// Unprefixed opcodes (CB, DD, ED and FD are prefixes and decoded apart).
+const uint16_t kMainCycles[256] = {
+  4,        10, 7,  6,  4,        4,  7, 4,  4,        11, 7,  6,  4,        4,  7, 4,   // 0x
+  cc(13,8), 10, 7,  6,  4,        4,  7, 4,  12,       11, 7,  6,  4,        4,  7, 4,   // 1x
+  cc(12,7), 10, 16, 6,  4,        4,  7, 4,  cc(12,7), 11, 16, 6,  4,        4,  7, 4,   // 2x
+  cc(12,7), 10, 13, 6,  11,       11, 10, 4, cc(12,7), 11, 13, 6,  4,        4,  7, 4,   // 3x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // 4x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // 5x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // 6x
+  7,        7,  7,  7,  7,        7,  4, 7,  4,        4,  4,  4,  4,        4,  7, 4,   // 7x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // 8x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // 9x
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // Ax
+  4,        4,  4,  4,  4,        4,  7, 4,  4,        4,  4,  4,  4,        4,  7, 4,   // Bx
+  cc(11,5), 10, 10, 10, cc(17,10), 11, 7, 11, cc(11,5), 10, 10, 0,  cc(17,10), 17, 7, 11,  // Cx
+  cc(11,5), 10, 10, 11, cc(17,10), 11, 7, 11, cc(11,5), 4,  10, 11, cc(17,10), 0,  7, 11,  // Dx
+  cc(11,5), 10, 10, 19, cc(17,10), 11, 7, 11, cc(11,5), 4,  10, 4,  cc(17,10), 0,  7, 11,  // Ex
+  cc(11,5), 10, 10, 4,  cc(17,10), 11, 7, 11, cc(11,5), 6,  10, 4,  cc(17,10), 0,  7, 11,  // Fx
+};
+
+// Operand bytes after an unprefixed opcode.
+const uint8_t kMainOperands[256] = {
+  0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0,  // 0x
+  1, 2, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 1, 0,  // 1x
+  1, 2, 2, 0, 0, 0, 1, 0, 1, 0, 2, 0, 0, 0, 1, 0,  // 2x
+  1, 2, 2, 0, 0, 0, 1, 0, 1, 0, 2, 0, 0, 0, 1, 0,  // 3x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 4x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 5x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 6x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 7x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 8x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 9x
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Ax
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // Bx
+  0, 0, 2, 2, 2, 0, 1, 0, 0, 0, 2, 0, 2, 2, 1, 0,  // Cx
+  0, 0, 2, 1, 2, 0, 1, 0, 0, 0, 2, 1, 2, 0, 1, 0,  // Dx
+  0, 0, 2, 0, 2, 0, 1, 0, 0, 0, 2, 0, 2, 0, 1, 0,  // Ex
+  0, 0, 2, 0, 2, 0, 1, 0, 0, 0, 2, 0, 2, 0, 1, 0,  // Fx
+};
+
+// Opcodes behind DD or FD that use IX or IY (or a half, or (IX+d)); 0: the
+// prefix has no effect on the opcode and costs 4 T-states of its own.
+const uint16_t kIndexCycles[256] = {
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 15, 0,  0,  0, 0, 0,       0,  // 0x
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 15, 0,  0,  0, 0, 0,       0,  // 1x
+  0,       14,      20,      10,      8,       8,       11,      0,       0, 15, 20, 10, 8, 8, 11,      0,  // 2x
+  0,       0,       0,       0,       ixd(23), ixd(23), ixd(19), 0,       0, 15, 0,  0,  0, 0, 0,       0,  // 3x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 4x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 5x
+  8,       8,       8,       8,       8,       8,       ixd(19), 8,       8, 8,  8,  8,  8, 8, ixd(19), 8,  // 6x
+  ixd(19), ixd(19), ixd(19), ixd(19), ixd(19), ixd(19), 0,       ixd(19), 0, 0,  0,  0,  8, 8, ixd(19), 0,  // 7x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 8x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // 9x
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // Ax
+  0,       0,       0,       0,       8,       8,       ixd(19), 0,       0, 0,  0,  0,  8, 8, ixd(19), 0,  // Bx
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 0,  0,  0,  0, 0, 0,       0,  // Cx
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 0,  0,  0,  0, 0, 0,       0,  // Dx
+  0,       14,      0,       23,      0,       15,      0,       0,       0, 8,  0,  0,  0, 0, 0,       0,  // Ex
+  0,       0,       0,       0,       0,       0,       0,       0,       0, 10, 0,  0,  0, 0, 0,       0,  // Fx
+};
+
+// Opcodes behind ED; the unassigned ones act as two NOPs.
+const uint16_t kEdCycles[256] = {
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 0x
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 1x
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 2x
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 3x
+  12, 12, 15, 20, 8, 14, 8, 9,  12, 12, 15, 20, 8, 14, 8, 9,   // 4x
+  12, 12, 15, 20, 8, 14, 8, 9,  12, 12, 15, 20, 8, 14, 8, 9,   // 5x
+  12, 12, 15, 20, 8, 14, 8, 18, 12, 12, 15, 20, 8, 14, 8, 18,  // 6x
+  12, 12, 15, 20, 8, 14, 8, 8,  12, 12, 15, 20, 8, 14, 8, 8,   // 7x
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 8x
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // 9x
+  16, 16, 16, 16, 8, 8,  8, 8,  16, 16, 16, 16, 8, 8,  8, 8,   // Ax
+  cc(21,16), cc(21,16), cc(21,16), cc(21,16), 8, 8, 8, 8,
+  cc(21,16), cc(21,16), cc(21,16), cc(21,16), 8, 8, 8, 8,      // Bx
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // Cx
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // Dx
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // Ex
+  8,  8,  8,  8,  8, 8,  8, 8,  8,  8,  8,  8,  8, 8,  8, 8,   // Fx
+};
+
+// CB group by operand: a register, (HL), (IX+d); BIT only reads its operand.
+const uint8_t kBitCycles[3] = {8, 12, 20};
+const uint8_t kShiftCycles[3] = {8, 15, 23};
+
+struct Timed {
+  int length;  // bytes of the instruction; 0 when the bytes end inside it
+  int taken, nottaken;
+};
+
+// `cycles` from a table behind `prefixes` T-states of prefixes without effect.
+Timed Timing(int length, int prefixes, uint16_t cycles) {
+  const int taken = cycles & 0xFF, nottaken = cycles >> 8;
+  return {length, prefixes + taken, prefixes + (nottaken ? nottaken : taken)};
+}
+
+// The CB group: `index` for the (IX+d) form.
+uint16_t CbCycles(int opcode, bool index) {
+  const uint8_t *row = (opcode & 0xC0) == 0x40 ? kBitCycles : kShiftCycles;
+  if (index) return row[2];
+  return row[(opcode & 7) == 6 ? 1 : 0];
+}
+
+// One instruction at bytes[0..count); index prefixes without effect are
+// counted as 4 T-states each and decoding goes on behind them.
+Timed TimeInstruction(const int32_t *bytes, int count) {
+  int prefixes = 0;
+  for (int at = 0; at < count; ++at) {
+    const int op = bytes[at] & 0xFF;
+    const int left = count - at;
+    if (op == 0xCB) {
+      if (left < 2) break;
+      return Timing(at + 2, prefixes, CbCycles(bytes[at + 1] & 0xFF, false));
+    }
+    if (op == 0xED) {
+      if (left < 2) break;
+      const int next = bytes[at + 1] & 0xFF;
+      const int length = (next & 0xC7) == 0x43 ? 4 : 2;  // LD (nn),rr and LD rr,(nn)
+      if (left < length) break;
+      return Timing(at + length, prefixes, kEdCycles[next]);
+    }
+    if (op != 0xDD && op != 0xFD) {
+      const int length = 1 + kMainOperands[op];
+      if (left < length) break;
+      return Timing(at + length, prefixes, kMainCycles[op]);
+    }
+    if (left < 2) break;
+    const int next = bytes[at + 1] & 0xFF;
+    if (next == 0xCB) {
+      if (left < 4) break;
+      return Timing(at + 4, prefixes, CbCycles(bytes[at + 3] & 0xFF, true));
+    }
+    const uint16_t indexed = kIndexCycles[next];
+    if (!indexed) {
+      prefixes += 4;
+      continue;
+    }
+    const int length = 2 + kMainOperands[next] + (indexed >> 8);
+    if (left < length) break;
+    return Timing(at + length, prefixes, indexed & 0xFF);
+  }
+  return {0, 0, 0};
+}
+
+}  // namespace
+
+bool InstructionCycles(const int32_t *bytes, int count, int &taken, int &nottaken) {
+  taken = nottaken = 0;
+  for (int at = 0; at < count;) {
+    const Timed t = TimeInstruction(bytes + at, count - at);
+    if (!t.length) return false;
+    taken += t.taken;
+    nottaken += t.nottaken;
+    at += t.length;
+  }
+  return count > 0;
+}
+
+void NoteCycles(int first) {
+  if (pass != 2) return;
+  int taken, nottaken;
+  if (!InstructionCycles(EB + first, nEB - first, taken, nottaken)) return;
+  cyclestaken = taken;
+  cyclesnottaken = nottaken;
+}
+
+// ---------------------------------------------------------------------------
 // Mnemonic table and dispatch
 
 void InitpiZ80() {
