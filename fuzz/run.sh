@@ -58,14 +58,15 @@ setup_instance() {
 }
 
 # Arguments of instance I: the ASan instances (1, 4, 7) cover the listing,
-# label table and symbol file; others vary the options and the include mode.
+# label table and symbol file, and the opt-in warnings; others vary the
+# options and the include mode.
 role_args() {
   case $(($1 % 6)) in
     0) echo "cur.asm out.bin out.lst out.exp" ;;
-    1) echo "-l -s cur.asm out.bin out.lst out.exp" ;;
+    1) echo "-l -s -Wall cur.asm out.bin out.lst out.exp" ;;
     2) echo "-iinc main.asm out.bin out.lst out.exp" ;;
     3) echo "-q -iinc cur.asm out.bin" ;;
-    4) echo "-s main.asm out.bin out.lst out.exp" ;;
+    4) echo "-s -Wall main.asm out.bin out.lst out.exp" ;;
     5) echo "-l cur.asm" ;;
   esac
 }

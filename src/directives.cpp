@@ -27,14 +27,16 @@ MapEntry *AddressList = nullptr;
 // those lines reuse `sline`, so the directive's own text is gone.
 char noText[1] = {0};
 
+void EndStatement() { lp = noText; }
+
 // Directives that assemble further lines report text left after their
-// operands before doing so, while the statement text is still there.
+// operands before doing so, while the statement text is still there; the
+// text is then done with.
 void CheckOperandsEnd() {
   SkipBlanks();
   if (*lp) Error("Unexpected", lp);
+  EndStatement();
 }
-
-void EndStatement() { lp = noText; }
 
 bool IsNegative(uint32_t value) { return (int32_t)value < 0; }
 
@@ -360,6 +362,7 @@ void dirIF() {
     return;
   }
   if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
 
@@ -456,11 +459,39 @@ void dirDEFINE() {
   lp += strlen(lp);
 }
 
+namespace {
+
+// macro-header: "name MACRO params", the form of other assemblers, makes
+// `name` an address label and the first parameter the macro's name.
+[[gnu::noinline]] void WarnMacroHeader() {
+  const int n = (int)(LabelFieldEnd(sline) - sline);
+  const int word = (int)(lp - bp);  // MACRO as written
+  char *rest = lp;
+  SkipBlanks(rest);
+  int restLength = (int)strlen(rest);
+  while (restLength && isblankchar(rest[restLength - 1])) --restLength;
+  char *p = rest;
+  const char *name = getid(p);
+  char message[640], advice[1200];
+  if (name)
+    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and \"%s\" as the macro's name",
+             n, sline, word, bp, name);
+  else
+    snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and the macro has no name",
+             n, sline, word, bp);
+  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", word, bp, n, sline, restLength ? " " : "",
+           restLength, rest);
+  OptionalWarning(kWarnMacroHeader, message, advice);
+}
+
+}  // namespace
+
 void dirMACRO() {
   if (lijst) {
     Error("No macro definitions allowed here", nullptr, 3);
     return;
   }
+  if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
   const char *id = getid(lp);
   if (!id) {
     Error("Illegal macroname", nullptr, 1);
@@ -507,6 +538,7 @@ void dirSTRUCT() {
     }
     // An indented ENDS, tested on the raw line before comments are removed.
     if (FirstWordIs("ends", true)) break;
+    if (KeywordWarningsOn()) WarnMissedWord("ends", true, "does not end the structure");
     ParseStructLine(st);
     ListFileSkip(line);
   }
@@ -612,7 +644,7 @@ void dirASSERT() {
     return;
   }
   if (pass == 2 && !val) Error("Assertion failed", operand);
-  *lp = 0;
+  CheckOperandsEnd();
 }
 
 // Writes value in decimal at p; returns the number of characters written.

@@ -116,8 +116,8 @@ bool FillSource() {
 }
 
 // Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included; a CR before
-// the LF is dropped.
+// The length limit counts the line as read, NUL bytes included, but not a
+// CR before the LF, which is dropped.
 
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time, and drops a CR before its LF; false when the general
@@ -185,11 +185,13 @@ bool ReadSourceLine() {
   line[n] = 0;
   if (!n) return false;
   ++CurrentLocalLine;
-  if (n == kLineLimit) Error("Line too long", nullptr, 3);
-  if (n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r') {
+  // The CR is dropped before the limit is checked: it does not count.
+  const bool crlf = n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r';
+  if (crlf) {
     line[n - 2] = '\n';
     line[n - 1] = 0;
   }
+  if (n == kLineLimit && !crlf) Error("Line too long", nullptr, 3);
   return true;
 }
 
@@ -220,6 +222,19 @@ bool WordIs(char *p, const char *word) { return cmphstr(p, word); }
 int FirstWordIs(const char *word, bool indented) {
   if (indented && !IsLineBlank(line[0])) return 0;
   return WordIs(FirstWord(), word);
+}
+
+void WarnMissedWord(const char *word, bool indented, const char *what) {
+  const char *p = FirstWord();
+  size_t n = 0;
+  while (n < 16 && ((p[n] >= 'a' && p[n] <= 'z') || (p[n] >= 'A' && p[n] <= 'Z') || (p[n] >= '0' && p[n] <= '9'))) ++n;
+  if (n != strlen(word) || (p[n] && !IsLineBlank(p[n]))) return;
+  for (size_t i = 0; i < n; ++i)
+    if ((p[i] | 0x20) != word[i]) return;  // keywords are letters and digits
+  if (indented && !IsLineBlank(line[0]))
+    WarnKeywordLabel(line, (size_t)(p + n - line), what);
+  else
+    WarnMixedCase(p, n, what);
 }
 
 char *getpath(const char *name, char **lastComponent) {
@@ -381,6 +396,10 @@ int SkipFile() {
     } else if (!depth && cmphstr(p, "else")) {
       ListFile();
       return 1;
+    } else if (KeywordWarningsOn()) {
+      for (const char *w : kOpeners) WarnMissedWord(w, false, "is not counted while IF skips lines");
+      WarnMissedWord("endif", false, "does not end the lines IF skips");
+      if (!depth) WarnMissedWord("else", false, "does not end the lines IF skips");
     }
     ListFileSkip(line);
   }
@@ -398,6 +417,9 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       --depth;
     } else if (begin && FirstWordIs(begin, true)) {
       ++depth;
+    } else if (KeywordWarningsOn()) {
+      WarnMissedWord(end, true, "does not end the block");
+      if (begin) WarnMissedWord(begin, true, "does not open a nested block");
     }
     CStringList *node = new CStringList(line, nullptr);
     const SourcePlace read = CurrentPlace();
@@ -607,9 +629,10 @@ namespace {
 
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
                                                "macro-header"};
-bool warningOn[kWarnKinds];
 
 }  // namespace
+
+bool warningOn[kWarnKinds];
 
 bool SetErrorFormat(const char *name) {
   if (!strcmp(name, "gnu")) {
@@ -621,8 +644,6 @@ bool SetErrorFormat(const char *name) {
   }
   return true;
 }
-
-bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
 
 bool SetWarningOption(const char *option) {
   const bool on = strncmp(option, "no-", 3) != 0;

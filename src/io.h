@@ -37,6 +37,11 @@ char *getpath(const char *name, char **lastComponent);
 // the keyword `word`; with `indented`, only on a line that starts with a
 // blank, as the end lines of recorded blocks must.
 int FirstWordIs(const char *word, bool indented = false);
+// For a line that FirstWordIs refused `word`: reports (label-keyword,
+// mixed-case) the first word that is `word` in mixed case, or, for an
+// `indented` end word, `word` in the first column; `what` says what became
+// of it. Call only when KeywordWarningsOn().
+void WarnMissedWord(const char *word, bool indented, const char *what);
 int ReadFile();
 int SkipFile();
 // Records lines up to an indented end word; 1 when the end line was found.
@@ -61,7 +66,9 @@ bool SetErrorFormat(const char *name);
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
 enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
 extern int warningsareerrors;
-bool WarningEnabled(WarningKind kind);
+extern bool warningOn[kWarnKinds];
+// Inline: detection points on the paths of every line test it first.
+inline bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
 // Applies one -W argument; false when it names no warning.
 bool SetWarningOption(const char *option);
 // An opt-in warning: reported like Warning when `kind` is on, else nothing.

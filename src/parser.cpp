@@ -43,6 +43,12 @@ struct DepthGuard {
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// Whether the quote at p (in `text`) is the prime of AF', which opens no
+// string.
+inline bool IsPrime(const char *p, const char *text) {
+  return *p == '\'' && p - text >= 2 && ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
+}
+
 typedef int (*Level)(char *&p, uint32_t &nval);
 
 // Binary levels, lowest precedence first.
@@ -275,6 +281,14 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
 
 }  // namespace
 
+bool IsPrefixOperatorWord(const char *word) {
+  char text[8];
+  if (strlen(word) >= sizeof(text)) return false;
+  strcpy(text, word);
+  char *p = text;
+  return ReadPrefixOperator(p) && !*p;
+}
+
 // ParseExpLogOr, with an operand that no operator follows (the usual
 // expression) returned at once.
 int ParseExpression(char *&p, uint32_t &nval) {
@@ -405,8 +419,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
     }
     if (c == '"' || c == '\'') {
       w.put(c);
-      const bool prime = c == '\'' && p - text >= 2 &&
-                         ((p[-2] == 'a' && p[-1] == 'f') || (p[-2] == 'A' && p[-1] == 'F'));
+      const bool prime = IsPrime(p, text);
       ++p;
       if (prime) continue;
       while (*p && *p != c) w.put(*p++);
@@ -487,10 +500,7 @@ bool CopyPlainLine(const char *text) {
         if (text[stop + 1] == '*') return false;
         continue;
       }
-      // The prime of AF' opens no string.
-      if (c == '\'' && stop >= 2 &&
-          ((text[stop - 2] == 'a' && text[stop - 1] == 'f') || (text[stop - 2] == 'A' && text[stop - 1] == 'F')))
-        continue;
+      if (IsPrime(text + stop, text)) continue;
       size_t close = at;
       while (text[close] && text[close] != c) ++close;
       memcpy(sline + at, text + at, close - at + 1);
@@ -558,6 +568,44 @@ const int kMaxSafeDepth = 260;
 char savedSlines[kMaxSafeDepth][sizeof(sline)];
 int safeDepth = 0;
 
+// name-operator: a name that ends in "!" or "?" right before "=" takes in
+// the first character of what was meant as "!=" (or a blank was left out),
+// and a define or macro parameter so written is not replaced.
+[[gnu::noinline]] void WarnNameOperators(const char *text) {
+  for (const char *p = text; *p;) {
+    const char c = *p;
+    if ((c == '"' || c == '\'') && !IsPrime(p, text)) {
+      const char *close = strchr(p + 1, c);
+      if (!close) return;  // an open string runs to the end
+      p = close + 1;
+      continue;
+    }
+    if (!islabchar(c)) {
+      ++p;
+      continue;
+    }
+    const char *const word = p;
+    while (islabchar(*p)) ++p;
+    const bool name = (IsLetter(c) || c == '_' || c == '.' || c == '@') && (word == text || word[-1] != '$');
+    if (!name || *p != '=' || (p[-1] != '!' && p[-1] != '?')) continue;
+    const int n = (int)(p - word);
+    char base[256], message[640];
+    if ((size_t)n > sizeof(base)) continue;
+    memcpy(base, word, (size_t)n - 1);
+    base[n - 1] = 0;
+    const char *hidden = DefineTable.getverv(base) ? "define" : nullptr;
+    if (!hidden && macrolabp && MacroDefineTable.getverv(base)) hidden = "macro parameter";
+    if (hidden)
+      snprintf(message, sizeof(message), "Name \"%.*s\" takes in the \"%c\" before \"=\", so the %s \"%s\" is not replaced",
+               n, word, p[-1], hidden, base);
+    else
+      snprintf(message, sizeof(message), "Name \"%.*s\" takes in the \"%c\" before \"=\"", n, word, p[-1]);
+    char advice[64];
+    snprintf(advice, sizeof(advice), "put a blank before \"%c\" if it is no part of the name", p[-1]);
+    OptionalWarning(kWarnNameOperator, message, advice);
+  }
+}
+
 }  // namespace
 
 void WarnOpenComment() {
@@ -585,6 +633,7 @@ void ParseLine(bool withLabel) {
   }
   if (comnxtlin) NoteCommentStart();
   comlin = comnxtlin;
+  if (WarningEnabled(kWarnNameOperator) && pass == 2) WarnNameOperators(lp);
   if (*lp) {
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
@@ -717,13 +766,13 @@ namespace {
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
   char label[1024];
-  char *end = lp;
-  while (*end && !isblankchar(*end) && *end != ':' && *end != '=') ++end;
+  char *end = LabelFieldEnd(lp);
   const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
   memcpy(label, lp, n);
   label[n] = 0;
   lp = end;
-  if (*lp == ':') ++lp;
+  const bool colon = *lp == ':';
+  if (colon) ++lp;
   SkipBlanks();
   IsLabelNotFound = 0;
 
@@ -768,15 +817,30 @@ namespace {
       }
     }
     val = CurAddress;
+    // A keyword in the first column without a colon and without a statement
+    // after it is most likely a statement that lost its indentation (a
+    // failing statement after it reports it, see WarnStatementLabel).
+    if (!colon && !*lp && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
   }
   EnterLabel(label, val, kind);
 }
 
 }  // namespace
 
+char *LabelFieldEnd(char *p) {
+  while (*p && !isblankchar(*p) && *p != ':' && *p != '=') ++p;
+  return p;
+}
+
 void ParseLabel() {
   if (white()) return;
   ReadLabelField();
+}
+
+void WarnStatementLabel() {
+  if (!sline[0] || isblankchar(sline[0])) return;
+  char *const end = LabelFieldEnd(sline);
+  if (*end != ':') WarnKeywordLabel(sline, (size_t)(end - sline), "is read as a label");
 }
 
 // -------------------------------------------------- structure definitions

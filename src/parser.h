@@ -16,6 +16,8 @@ extern uint32_t CurrentGlobalLine;
 extern int synerr;
 
 int ParseExpression(char *&p, uint32_t &nval);
+// Whether `word` is a prefix operator word (not, low, high) as written.
+bool IsPrefixOperatorWord(const char *word);
 // ParseExpression for a value that only fills emitted bytes.
 int ParseEmittedValue(char *&p, uint32_t &nval);
 char *ReplaceDefine(char *text);
@@ -28,6 +30,12 @@ int ParseInstruction();
 // left at bp.
 int ParseDirective(char *word, size_t length);
 void ParseLabel();
+// End of the label field that starts at p: the first blank, ":" or "=".
+char *LabelFieldEnd(char *p);
+// When the statement that follows a label failed: reports a label field
+// that is a keyword written without a colon (label-keyword, mixed-case).
+// Call only when KeywordWarningsOn().
+void WarnStatementLabel();
 void ParseStructLine(class structcls *st);
 // After the second pass: the warning "Unterminated block comment" at the
 // line where a comment still open began.

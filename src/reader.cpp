@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "io.h"
+#include "korvan.h"
 #include "parser.h"
 
 int cpc = ')';
@@ -448,19 +449,25 @@ const EscapeCode kEscapes[] = {
     {'e', 27},  {'f', 12}, {'n', 10},  {'r', 13}, {'t', 9}, {'v', 11},
 };
 
+// Value of the escape that a backslash followed by c stands for; -1 when
+// there is none.
+int EscapeValue(char c) {
+  if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  for (const EscapeCode &e : kEscapes)
+    if (e.letter == c) return e.value;
+  return -1;
+}
+
 }  // namespace
 
 int getCharConstChar1(char *&op, uint32_t &val) {
   val = (unsigned char)*op;
   if (*op++ != '\\') return 1;
-  char c = *op;
-  if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-  for (const EscapeCode &e : kEscapes) {
-    if (e.letter == c) {
-      val = e.value;
-      ++op;
-      return 1;
-    }
+  const int escape = EscapeValue(*op);
+  if (escape >= 0) {
+    val = (uint32_t)escape;
+    ++op;
+    return 1;
   }
   val = '\\';
   Error("Unknown escape", op);
@@ -533,6 +540,76 @@ int check24(uint32_t val) {
   return 0;
 }
 
+namespace {
+
+// string-escape: a DB string takes a backslash sequence as its two bytes,
+// where other assemblers take the escape; the advice writes the string's
+// escapes as values, as DISPLAY reads them.
+[[gnu::noinline]] void WarnStringEscapes(const char *s, const char *end) {
+  const char *first = nullptr;
+  char advice[512];
+  size_t n = 0;
+  bool open = false;  // a quoted run is being written
+  auto put = [&](const char *text) {
+    const size_t len = strlen(text);
+    if (n + len < sizeof(advice)) {
+      memcpy(advice + n, text, len);
+      n += len;
+    }
+  };
+  put("write ");
+  const size_t kHead = n;  // items after the first follow a comma
+  bool beforeQuote = false;  // a backslash right before the closing quote, where others read \" as a quote
+  for (const char *c = s; c < end; ++c) {
+    int escape = *c == '\\' && c + 1 < end ? EscapeValue(c[1]) : -1;
+    if (*c == '\\' && c + 1 == end) {
+      beforeQuote = true;
+      escape = '\\';
+    }
+    if (escape < 0) {
+      if (!open) put(n > kHead ? ",\"" : "\"");
+      open = true;
+      const char one[2] = {*c, 0};
+      put(one);
+      continue;
+    }
+    if (!first && !beforeQuote) first = c;
+    if (open) put("\"");
+    open = false;
+    char value[8];
+    snprintf(value, sizeof(value), n > kHead ? ",%d" : "%d", escape);
+    put(value);
+    ++c;
+  }
+  if (!first && !beforeQuote) return;
+  if (open) put("\"");
+  advice[n] = 0;
+  char message[160];
+  if (first)
+    snprintf(message, sizeof(message), "Backslash sequence \"%.2s\" in a string gives the bytes %02X %02X, not %02X",
+             first, (unsigned char)first[0], (unsigned char)first[1], EscapeValue(first[1]));
+  else
+    snprintf(message, sizeof(message), "Backslash before the closing quote gives the byte 5C, and the string ends there");
+  OptionalWarning(kWarnStringEscape, message, advice);
+}
+
+// string-escape: a single-quoted string of more than one character in a
+// byte list is one value, not one byte per character.
+[[gnu::noinline]] void WarnQuotedBytes(const char *p) {
+  const char *close = strchr(p + 1, '\'');
+  if (!close || close - p <= 2) return;
+  const int n = (int)(close - p - 1);
+  char message[320], advice[320];
+  snprintf(message, sizeof(message), "Single-quoted '%.*s' in a byte list is one value, not %d bytes", n, p + 1, n);
+  if (n == 2 && p[1] == '\\' && EscapeValue(p[2]) >= 0)
+    snprintf(advice, sizeof(advice), "write %d", EscapeValue(p[2]));
+  else
+    snprintf(advice, sizeof(advice), "write \"%.*s\" for its bytes", n, p + 1);
+  OptionalWarning(kWarnStringEscape, message, advice);
+}
+
+}  // namespace
+
 int getBytes(char *&p, int *e, int add, int dc) {
   int t = 0;
   for (;;) {
@@ -552,6 +629,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
         Error("Syntax error", s - 1, 5);
         break;
       }
+      if (WarningEnabled(kWarnStringEscape) && pass == 2) WarnStringEscapes(s, p);
       bool full = false;
       for (char *c = s; c < p; ++c) {
         if (t == 128) {
@@ -567,6 +645,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       ++p;
       if (dc == 1) e[t - 1] |= 128;
     } else {
+      if (*p == '\'' && WarningEnabled(kWarnStringEscape) && pass == 2) WarnQuotedBytes(p);
       uint32_t val;
       if (!ParseEmittedValue(p, val)) {
         Error("Syntax error", p, 5);

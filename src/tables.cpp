@@ -15,6 +15,7 @@
 #include "korvan.h"
 #include "parser.h"
 #include "reader.h"
+#include "z80.h"
 
 // Construction order of the global tables matters to nobody but is kept as
 // documented: labels, temporary labels, defines, macro arguments, macros,
@@ -171,19 +172,27 @@ inline bool SameText(const char *a, const char *b, size_t length) {
 
 }  // namespace
 
-int CFunctionTable::zoek(const char *text, size_t length, uint32_t h) {
+[[gnu::always_inline]] inline const CFunctionTable::Entry *CFunctionTable::find(const char *text, size_t length, uint32_t h) const {
   const int start = (int)(h & (kSlots - 1));
   int slot = start;
   while (HashTable[slot]) {
     const Entry &e = funtab[HashTable[slot]];
-    if (e.length == length && SameText(e.name, text, length)) {
-      e.handler();
-      return 1;
-    }
+    if (e.length == length && SameText(e.name, text, length)) return &e;
     slot = (slot + 1) & (kSlots - 1);
     if (slot == start) break;
   }
-  return 0;
+  return nullptr;
+}
+
+int CFunctionTable::zoek(const char *text, size_t length, uint32_t h) {
+  const Entry *e = find(text, length, h);
+  if (!e) return 0;
+  e->handler();
+  return 1;
+}
+
+int CFunctionTable::bestaat(const char *text, size_t length) {
+  return find(text, length, KeywordHash(text, length)) != nullptr;
 }
 
 // ------------------------------------------------------------------ labels
@@ -546,7 +555,10 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
-  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) Error("Label not found", temp);
+  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
+    Error("Label not found", temp);
+    WarnMixedOperand(temp);
+  }
   return true;
 }
 
@@ -605,7 +617,10 @@ namespace {
   }
   IsLabelNotFound = 1;
   value = 0;
-  if (pass == 2) Error("Label not found", temp);
+  if (pass == 2) {
+    Error("Label not found", temp);
+    WarnMixedOperand(name);
+  }
   return 1;
 }
 
@@ -1155,4 +1170,93 @@ int CStructureTable::emit(const char *name, const char *label, char *&p, int glo
   if (label) st->emitlab(label);
   st->emitmembs(p);
   return 1;
+}
+
+// ------------------------------------------------- opt-in keyword warnings
+
+const char *KeywordKind(const char *text, size_t length) {
+  if (OpCodeTable.bestaat(text, length)) return "Mnemonic";
+  if (DirectivesTable.bestaat(text, length)) return "Directive";
+  return nullptr;
+}
+
+namespace {
+
+// Keywords of the label field, which are no entries of the directive table.
+const char *const kLabelFieldKeywords[] = {"equ", "field", ".equ", ".field"};
+
+// The lower-case form of a word that mixes the cases; false for any other
+// word and for one longer than every keyword.
+bool FoldMixedCase(const char *text, size_t length, char (&lower)[16]) {
+  if (length >= sizeof(lower)) return false;
+  bool hasLower = false, hasUpper = false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    hasLower = hasLower || (c >= 'a' && c <= 'z');
+    hasUpper = hasUpper || (c >= 'A' && c <= 'Z');
+    lower[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+  }
+  lower[length] = 0;
+  return hasLower && hasUpper;
+}
+
+int Shown(size_t length) { return (int)std::min(length, (size_t)200); }
+
+// "KIND "Text" in mixed case WHAT: write text or TEXT[ADVICE]".
+void ReportMixedCase(const char *kind, const char *text, size_t length, const char (&lower)[16], const char *what,
+                     const char *more) {
+  char upper[16];
+  for (size_t i = 0; i < sizeof(upper); ++i)
+    upper[i] = (lower[i] >= 'a' && lower[i] <= 'z') ? (char)(lower[i] - 'a' + 'A') : lower[i];
+  char message[640], advice[64];
+  snprintf(message, sizeof(message), "%s \"%.*s\" in mixed case %s", kind, Shown(length), text, what);
+  snprintf(advice, sizeof(advice), "write %s or %s%s", lower, upper, more);
+  OptionalWarning(kWarnMixedCase, message, advice);
+}
+
+}  // namespace
+
+const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16]) {
+  if (!FoldMixedCase(text, length, lower)) return nullptr;
+  if (const char *kind = KeywordKind(lower, length)) return kind;
+  for (const char *w : kLabelFieldKeywords)
+    if (!strcmp(lower, w)) return "Directive";
+  return nullptr;
+}
+
+bool KeywordWarningsOn() {
+  return (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase)) && pass == 2;
+}
+
+void WarnKeywordLabel(const char *text, size_t length, const char *what) {
+  if (WarningEnabled(kWarnLabelKeyword)) {
+    if (const char *kind = KeywordKind(text, length)) {
+      char message[320];
+      snprintf(message, sizeof(message), "%s \"%.*s\" in the label column %s", kind, Shown(length), text, what);
+      OptionalWarning(kWarnLabelKeyword, message, "indent it");
+      return;
+    }
+  }
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  char lower[16], how[320];
+  const char *kind = MixedCaseKeyword(text, length, lower);
+  if (!kind) return;
+  snprintf(how, sizeof(how), "in the label column %s", what);
+  ReportMixedCase(kind, text, length, lower, how, ", indented");
+}
+
+void WarnMixedCase(const char *text, size_t length, const char *what) {
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  char lower[16];
+  if (const char *kind = MixedCaseKeyword(text, length, lower)) ReportMixedCase(kind, text, length, lower, what, "");
+}
+
+void WarnMixedOperand(const char *name) {
+  if (!WarningEnabled(kWarnMixedCase)) return;
+  const size_t length = strlen(name);
+  char lower[16];
+  if (!FoldMixedCase(name, length, lower)) return;
+  const char *kind = OperandKeywordKind(lower);
+  if (!kind && IsPrefixOperatorWord(lower)) kind = "Operator";
+  if (kind) ReportMixedCase(kind, name, length, lower, "is read as a label", "");
 }

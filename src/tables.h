@@ -36,6 +36,9 @@ public:
   // The same with the word's hash computed by the caller's scan (h before
   // the slot is taken from it, as instrlength gives it).
   int zoek(const char *text, size_t length, uint32_t h);
+  // Whether the `length` characters at `text` are a name of the table (no
+  // handler runs).
+  int bestaat(const char *text, size_t length);
   int hash(const char *word);
 
 private:
@@ -51,6 +54,7 @@ private:
   Entry funtab[kEntries + 1];
   int probe(const char *name, int &slot);
   int store(const char *name, pFun handler);
+  const Entry *find(const char *text, size_t length, uint32_t h) const;
 };
 
 // Filled in whole by CLabelTable::insert; no other entry is read. No
@@ -271,6 +275,25 @@ char *AddNewLabel(const char *text);
 void FreeLabelName(char *full);
 int getLabelValue(char *&p, uint32_t &value);
 int getLocaleLabelValue(char *&p, uint32_t &value);
+
+// The opt-in keyword warnings. A statement word, label or first word that
+// is read as something else although it spells a keyword: "Mnemonic" or
+// "Directive" (or "Keyword" for EQU and FIELD) when the `length`
+// characters at `text` are one as written (KeywordKind) or in mixed case
+// (MixedCaseKeyword, which leaves the word in lower case in `lower`).
+const char *KeywordKind(const char *text, size_t length);
+const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16]);
+// Whether label-keyword or mixed-case is on, in pass 2 (where they report).
+bool KeywordWarningsOn();
+// Reports a keyword in the label column read as a label (label-keyword, or
+// mixed-case when it is in mixed case); `what` says what it did instead.
+void WarnKeywordLabel(const char *text, size_t length, const char *what);
+// Reports a word in mixed case that spells a keyword (mixed-case); `what`
+// says what became of it.
+void WarnMixedCase(const char *text, size_t length, const char *what);
+// Reports a label not found whose name is a register, condition or prefix
+// operator in mixed case (mixed-case).
+void WarnMixedOperand(const char *name);
 
 // Heap copy that ends the run with "No enough memory!" on failure.
 char *STRDUP(const char *text);

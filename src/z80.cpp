@@ -1338,14 +1338,30 @@ void Initpi() {
   InsertDirectives();
 }
 
+const char *OperandKeywordKind(const char *word) {
+  char text[8];
+  if (strlen(word) >= sizeof(text)) return nullptr;
+  strcpy(text, word);
+  char *p = text;
+  if (getz80reg(p) != -1 && !*p) return "Register";
+  p = text;
+  if (getz80cond(p) != -1 && !*p) return "Condition";
+  return nullptr;
+}
+
 void piZ80(char *word, size_t length) {
   if (!length) {
     lp = word;
     Error("Unrecognized instruction", lp, 2);
+    if (KeywordWarningsOn()) WarnStatementLabel();
     return;
   }
   lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
   Error("Unrecognized instruction", bp, 2);
+  if (KeywordWarningsOn()) {
+    WarnStatementLabel();
+    WarnMixedCase(word, length, "is not recognised");
+  }
   *lp = 0;
 }

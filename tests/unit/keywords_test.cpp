@@ -1,8 +1,9 @@
-// Keyword tables: stored spellings, duplicates, hashing and probing, and
-// the capacity of 2729 stored forms.
+// Keyword tables: stored spellings, duplicates, hashing and probing, the
+// capacity of 2729 stored forms, and the keyword tests of the warnings.
 #include <memory>
 
 #include "unit_helpers.h"
+#include "z80.h"
 
 namespace {
 
@@ -116,6 +117,60 @@ TEST_F(Keywords, FullBeforeTheUpperCaseFormIsStored) {
   FillNames(1364);  // 2728 forms: the lower-case form of the next name is the last
   EXPECT_FATAL(table->insert("1", HandlerB), "^funtab full\n$");
   EXPECT_FATAL(table->insert("yy", HandlerB), "^funtab full\n$");
+}
+
+TEST_F(Keywords, BestaatRunsNoHandler) {
+  EXPECT_EQ(table->insertd("org", HandlerA), 1);
+  for (const char *w : {"org", "ORG", ".org", ".ORG"}) EXPECT_EQ(table->bestaat(w, strlen(w)), 1) << w;
+  for (const char *w : {"Org", "oRG", "or", ".", ""}) EXPECT_EQ(table->bestaat(w, strlen(w)), 0) << w;
+  EXPECT_EQ(table->bestaat("orgx", 3), 1);  // only the length given counts
+  EXPECT_EQ(callsA, 0);
+}
+
+// The real tables, filled once as at program start.
+class KeywordWarnings : public KorvanTest {
+ protected:
+  static void SetUpTestSuite() { Initpi(); }
+  // The kind MixedCaseKeyword gives, "" for none; lower gets the folded word.
+  std::string Mixed(const char *word) {
+    const char *kind = MixedCaseKeyword(word, strlen(word), lower);
+    return kind ? kind : "";
+  }
+  char lower[16];
+};
+
+TEST_F(KeywordWarnings, KeywordKindAsWritten) {
+  EXPECT_STREQ(KeywordKind("ld", 2), "Mnemonic");
+  EXPECT_STREQ(KeywordKind("RET", 3), "Mnemonic");
+  EXPECT_STREQ(KeywordKind(".org", 4), "Directive");
+  EXPECT_STREQ(KeywordKind("ENDM", 4), "Directive");
+  for (const char *w : {"Ld", ".ld", "start", "equ", "a", "hl"}) EXPECT_EQ(KeywordKind(w, strlen(w)), nullptr) << w;
+}
+
+TEST_F(KeywordWarnings, MixedCaseKeywords) {
+  EXPECT_EQ(Mixed("Ld"), "Mnemonic");
+  EXPECT_STREQ(lower, "ld");
+  EXPECT_EQ(Mixed("eNDIF"), "Directive");
+  EXPECT_STREQ(lower, "endif");
+  EXPECT_EQ(Mixed(".Org"), "Directive");
+  EXPECT_EQ(Mixed("Equ"), "Directive");  // read by the label field, no table entry
+  EXPECT_EQ(Mixed(".Field"), "Directive");
+  // all one case, no keyword, longer than any keyword
+  for (const char *w : {"ld", "LD", "Start", "Loop1", "Ixh", "Abcdefghijklmnop"}) EXPECT_EQ(Mixed(w), "") << w;
+}
+
+TEST_F(KeywordWarnings, OperandKeywordsAsWritten) {
+  EXPECT_STREQ(OperandKeywordKind("ixh"), "Register");
+  EXPECT_STREQ(OperandKeywordKind("AF"), "Register");
+  EXPECT_STREQ(OperandKeywordKind("nz"), "Condition");
+  EXPECT_STREQ(OperandKeywordKind("c"), "Register");  // a register before a condition
+  EXPECT_EQ(OperandKeywordKind("Nz"), nullptr);
+  EXPECT_EQ(OperandKeywordKind("ixhl"), nullptr);
+  EXPECT_TRUE(IsPrefixOperatorWord("not"));
+  EXPECT_TRUE(IsPrefixOperatorWord("HIGH"));
+  EXPECT_FALSE(IsPrefixOperatorWord("Low"));
+  EXPECT_FALSE(IsPrefixOperatorWord("and"));
+  EXPECT_FALSE(IsPrefixOperatorWord("notx"));
 }
 
 }  // namespace
