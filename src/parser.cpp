@@ -147,15 +147,6 @@ extern const Level kLevelFunctions[];
 // An expression of at least `level`: a unary operand, then operators of
 // that level or higher, all left-associative. The right operand of an
 // operator of level k is an expression of level k + 1.
-// A name that starts with one of these letters may be a prefix operator
-// (not, low, high).
-inline bool MayBePrefixWord(char c) {
-  switch (c | 0x20) {
-    case 'n': case 'l': case 'h': return true;
-    default: return false;
-  }
-}
-
 // Prefix operator at p (blanks skipped): its code, consumed; 0 when none.
 int ReadPrefixOperator(char *&p) {
   switch (*p) {
@@ -169,23 +160,6 @@ int ReadPrefixOperator(char *&p) {
     case 'h': case 'H': return cmphstr(p, "high") ? 'h' : 0;
     default: return 0;
   }
-}
-
-// Whether a word operator (not, low, high) stands at p.
-inline bool AtPrefixWord(char *p) { return MayBePrefixWord(*p) && ReadPrefixOperator(p); }
-
-// ParseExpUnair, with the usual operands (a number, a name that is no
-// prefix operator) read at once.
-int ReadOperand(char *&p, uint32_t &nval) {
-  SkipBlanks(p);
-  if (*p == '+') {  // a unary plus changes nothing; the displacement of (IX+d) has one
-    ++p;
-    SkipBlanks(p);
-  }
-  const char c = *p;
-  if (c >= '0' && c <= '9') return getConstant(p, nval);
-  if ((IsLetter(c) || c == '_') && !AtPrefixWord(p)) return getLabelValue(p, nval);
-  return ParseExpUnair(p, nval);
 }
 
 // Skips blanks; false when no binary operator can start here.
@@ -210,7 +184,7 @@ int ParseOperators(char *&p, uint32_t left, uint32_t &nval, int level) {
 
 int ParseLevel(char *&p, uint32_t &nval, int level) {
   uint32_t left;
-  if (!ReadOperand(p, left)) return 0;
+  if (!ParseExpUnair(p, left)) return 0;
   return ParseOperators(p, left, nval, level);
 }
 
@@ -232,8 +206,15 @@ const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, 
                                  ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
                                  ParseExpAdd,    ParseExpMul,   ParseExpUnair};
 
+// An operand: its prefix operators, then a primary. A unary plus changes
+// nothing (the displacement of (IX+d) has one) and is skipped without
+// nesting.
 int ParseExpUnair(char *&p, uint32_t &nval) {
   SkipBlanks(p);
+  while (*p == '+') {
+    ++p;
+    SkipBlanks(p);
+  }
   const int op = ReadPrefixOperator(p);
   if (!op) return ParseExpPrim(p, nval);
   DepthGuard guard;
@@ -255,6 +236,9 @@ inline bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <=
 int ParseExpPrim(char *&p, uint32_t &nval) {
   SkipBlanks(p);
   const char c = *p;
+  if (c >= '0' && c <= '9') return getConstant(p, nval);  // the usual operands first
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
+    return getLabelValue(p, nval);
   if (!c) return 0;
   if (c == '(') {
     DepthGuard guard;
@@ -266,9 +250,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     }
     return 1;
   }
-  if ((c >= '0' && c <= '9') || ((c == '#' || c == '$') && IsAlnum(p[1])) || c == '%') return getConstant(p, nval);
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
-    return getLabelValue(p, nval);
+  if (((c == '#' || c == '$') && IsAlnum(p[1])) || c == '%') return getConstant(p, nval);
   if (c == '$') {
     ++p;
     nval = CurAddress;
@@ -293,7 +275,7 @@ bool IsPrefixOperatorWord(const char *word) {
 // expression) returned at once.
 int ParseExpression(char *&p, uint32_t &nval) {
   uint32_t left;
-  if (ReadOperand(p, left)) {
+  if (ParseExpUnair(p, left)) {
     if (!MayBeOperator(p)) {
       nval = left;
       return 1;
