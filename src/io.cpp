@@ -115,78 +115,67 @@ bool FillSource() {
   return source->len != 0;
 }
 
-// Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included, but not a
-// CR before the LF, which is dropped.
-
-// Cuts the next line when it ends within 64 bytes of the read position,
-// 16 bytes at a time, and drops a CR before its LF; false when the general
-// loop must do it.
-bool CutShortLine(size_t &n) {
+// Copies the first `take` bytes at `from` to `to`, or fewer: up to and
+// including the first LF, and then a NUL after it too. The count copied.
+// Block-wise where the machine has 16-byte blocks: the source buffer and
+// `line` have room for a block read or stored past the bytes that count,
+// and the NUL goes in with the block (bytes after the LF cleared), since a
+// byte store there would stall the block-wise reads of the line that
+// follow.
+inline size_t CopyToNewline(const char *from, size_t take, char *to, bool &newline) {
 #ifdef __SSE2__
-  if (source->len - source->pos < 64) return false;
-  const char *from = source->data + source->pos;
-  const __m128i newline = _mm_set1_epi8('\n');
-  for (size_t off = 0; off < 64; off += 16) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (size_t off = 0; off < take; off += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
-    const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline));
+    unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf));
+    if (take - off < 16) hits &= (1u << (take - off)) - 1;
     if (!hits) {
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), block);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off), block);
       continue;
     }
-    // The terminating NUL goes in with the block (bytes after the line
-    // cleared): a byte store there would stall the block-wise reads of the
-    // line that follow.
     const int keep = __builtin_ctz(hits) + 1;
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), KeepBytes(block, keep));
-    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
-    n = off + (size_t)keep;
-    source->pos += n;
-    // A CR before the LF is dropped; the test reads the source, not the
-    // line just stored.
-    if (n >= 2 && from[n - 2] == '\r') {
-      line[n - 2] = '\n';
-      line[n - 1] = 0;
-    }
-    return true;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off), KeepBytes(block, keep));
+    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off + 16), _mm_setzero_si128());
+    newline = true;
+    return off + (size_t)keep;
   }
+  return take;
 #else
-  (void)n;
+  const char *nl = static_cast<const char *>(memchr(from, '\n', take));
+  if (nl) take = (size_t)(nl - from) + 1;
+  memcpy(to, from, take);
+  newline = nl != nullptr;
+  if (newline) to[take] = 0;
+  return take;
 #endif
-  return false;
 }
 
 // Copies the next line piece by piece across refills; its length, or the
-// limit when it is too long.
-[[gnu::noinline]] size_t CutLine() {
+// limit when it is too long. `newline` tells whether it ended in an LF.
+size_t CutLine(bool &newline) {
   size_t n = 0;
-  while (n < kLineLimit) {
+  newline = false;
+  while (n < kLineLimit && !newline) {
     if (source->pos == source->len && !FillSource()) break;
-    const char *from = source->data + source->pos;
     size_t take = source->len - source->pos;
     if (take > kLineLimit - n) take = kLineLimit - n;
-    const char *nl = static_cast<const char *>(memchr(from, '\n', take));
-    if (nl) take = (size_t)(nl - from) + 1;
-    memcpy(line + n, from, take);
-    n += take;
-    source->pos += take;
-    if (nl) break;
+    const size_t copied = CopyToNewline(source->data + source->pos, take, line + n, newline);
+    n += copied;
+    source->pos += copied;
   }
   return n;
 }
 
+// Reads the next line of `input` into `line`. Returns false at end of file.
+// The length limit counts the line as read, NUL bytes included, but not a
+// CR before the LF, which is dropped.
 bool ReadSourceLine() {
-  size_t n;
-  if (CutShortLine(n)) {
-    ++CurrentLocalLine;
-    return true;
-  }
-  n = CutLine();
-  line[n] = 0;
+  bool newline;
+  const size_t n = CutLine(newline);
+  if (!newline) line[n] = 0;
   if (!n) return false;
   ++CurrentLocalLine;
-  // The CR is dropped before the limit is checked: it does not count.
-  const bool crlf = n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r';
+  const bool crlf = newline && n >= 2 && line[n - 2] == '\r';
   if (crlf) {
     line[n - 2] = '\n';
     line[n - 1] = 0;
