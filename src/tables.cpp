@@ -41,6 +41,9 @@ char *prevlab = nullptr;
 namespace {
 
 const size_t kMaxLabelLength = 64;
+// A name buffer of the reference reader: room for the blocks stored and
+// compared past the name.
+const size_t kNameBuffer = kMaxLabelLength + 16;
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -199,11 +202,7 @@ int CFunctionTable::bestaat(const char *text, size_t length) {
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
 
-uint32_t CLabelTable::fullhash(const char *name) {
-  uint32_t h = 0;
-  for (const char *c = name; *c; ++c) h = HashStep(h, *c);
-  return h;
-}
+uint32_t CLabelTable::fullhash(const char *name) { return NameHash(name, strlen(name)); }
 
 int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots - 1)); }
 
@@ -438,54 +437,6 @@ char *AddNewLabel(const char *text) {
 
 namespace {
 
-// Reads a label name at p into name (at most 64 characters kept); reports
-// "Invalid labelname" with `prefix` and returns false when none starts here.
-// `hash` is the full label hash of the name kept.
-bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, uint32_t &hash) {
-  if (!IsLetter(*p) && *p != '_') {
-    Error("Invalid labelname", prefix);
-    return false;
-  }
-  char *start = p;
-  uint32_t h = 0;
-  size_t keep = 0;
-  for (; islabchar(*p) && keep < kMaxLabelLength; ++keep) {
-    const char c = *p++;
-    name[keep] = c;
-    h = CLabelTable::HashStep(h, c);
-  }
-  name[keep] = 0;
-  hash = h;
-  while (islabchar(*p)) ++p;
-  const size_t len = (size_t)(p - start);
-  if (len > kMaxLabelLength) {
-    char full[1024];
-    const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
-    memcpy(full, start, show);
-    full[show] = 0;
-    Error(tooLong, full);
-  }
-  return true;
-}
-
-// Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
-bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, value)) return true;
-  IsLabelNotFound = savedNotFound;
-  return false;
-}
-
-// The same for a name whose full hash is known.
-bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, hash, value)) return true;
-  IsLabelNotFound = savedNotFound;
-  return false;
-}
-
-}  // namespace
-
-namespace {
-
 #ifdef __SSE2__
 // Bit i set when byte i of the block is a label character: a letter, a
 // digit or one of _.?!#@.
@@ -534,43 +485,86 @@ size_t CopyLabelName(const char *p, char *name) {
   return n;
 }
 
-// The usual reference: a plain name outside modules and macro expansions,
-// read straight into temp with its hash. False (p unmoved) for any other,
-// and for a name too long, which the full reader reports. While
-// SkipLabelLookups is set the name is read but not looked up: it reads as 0.
-bool PlainLabelValue(char *&p, uint32_t &value) {
-  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
-  const size_t n = CopyLabelName(p, temp);
-  if (n > kMaxLabelLength) return false;
-  if (SkipLabelLookups) {
+// Reads a label name at p into name (at most kMaxLabelLength characters
+// kept, the buffer readable and writable for kNameBuffer bytes); reports
+// "Invalid labelname" with `prefix` and returns false when none starts
+// here, and `tooLong` for a longer name (kCutName then). `length` and
+// `hash` are those of the name kept.
+enum { kNoName = 0, kWholeName, kCutName };
+int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length,
+                      uint32_t &hash) {
+  if (!IsLetter(*p) && *p != '_') {
+    Error("Invalid labelname", prefix);
+    return kNoName;
+  }
+  char *const start = p;
+  const size_t n = CopyLabelName(p, name);
+  if (n > kMaxLabelLength) {
+    name[kMaxLabelLength] = 0;
+    p += kMaxLabelLength;
+    while (islabchar(*p)) ++p;
+    char full[1024];
+    const size_t len = (size_t)(p - start), show = len < sizeof(full) ? len : sizeof(full) - 1;
+    memcpy(full, start, show);
+    full[show] = 0;
+    Error(tooLong, full);
+  } else {
     p += n;
-    value = 0;
-    return true;
   }
-  // Label characters are below 128: the top bits of the hash stay clear for
-  // six of them, so the first six need no folding.
-  uint32_t h = 0;
-  size_t i = 0;
-  for (; i < n && i < 6; ++i) h = (h << 4) + (uint32_t)(unsigned char)p[i];
-  for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
-  p += n;
-  // A miss leaves value 0 and IsLabelNotFound set.
-  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
-    Error("Label not found", temp);
-    WarnMixedOperand(temp);
-  }
-  return true;
+  const bool cut = n > kMaxLabelLength;
+  length = cut ? kMaxLabelLength : n;
+  hash = CLabelTable::NameHash(start, length);  // from the text, not from the copy just stored
+  return cut ? kCutName : kWholeName;
 }
 
-}  // namespace
+// Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
+bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
 
-namespace {
+// The same for a name whose full hash is known.
+bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, hash, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
 
-// getLabelValue for every reference but the plain one: macro-local, local,
-// absolute and module names.
-[[gnu::noinline]] int NamedLabelValue(char *&p, uint32_t &value) {
+// The end of a reference not found: 0 with IsLabelNotFound set, reported in
+// pass 2 under the full name in temp.
+int LabelNotFound(const char *name, uint32_t &value) {
+  IsLabelNotFound = 1;
+  value = 0;
+  if (pass == 2) {
+    Error("Label not found", temp);
+    WarnMixedOperand(name);
+  }
+  return 1;
+}
+
+// A plain name without a module: read straight into temp and compared a
+// word at a time. While SkipLabelLookups is set (outside macro expansions)
+// it is read but not looked up: it reads as 0.
+int PlainLabelValue(char *&p, uint32_t &value) {
+  size_t length;
+  uint32_t hash;
+  const int got = ReadReferenceName(p, temp, "", "3Label too long", length, hash);
+  if (!got) return 0;
+  if (SkipLabelLookups && !macrolabp && got == kWholeName) {
+    value = 0;
+    return 1;
+  }
+  if (LabelTable.zoek(temp, length, hash, value)) return 1;
+  return LabelNotFound(temp, value);
+}
+
+// The other references: macro-local, local, absolute and module names, and
+// plain names in a macro expansion.
+[[gnu::noinline]] int QualifiedLabelValue(char *&p, uint32_t &value) {
   const int savedNotFound = IsLabelNotFound;
-  char name[kMaxLabelLength + 1];
+  char name[kNameBuffer];
+  size_t length;
   uint32_t hash;
   bool skipMacroLocal = false;
   if (macrolabp && *p == '@') {
@@ -579,7 +573,7 @@ namespace {
   }
   if (macrolabp && !skipMacroLocal && *p == '.') {
     char *q = p + 1;
-    if (!ReadReferenceName(q, name, "", "2Label too long", hash)) return 0;
+    if (!ReadReferenceName(q, name, "", "2Label too long", length, hash)) return 0;
     JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
     char *candidate = temp;
     for (;;) {
@@ -595,9 +589,10 @@ namespace {
   }
   const bool local = *p == '.';
   const bool absolute = *p == '@';
+  if (!local && !absolute && !ModuleName) return PlainLabelValue(p, value);
   if (local || absolute) ++p;
   const char *prefix = local ? "." : absolute ? "@" : "";
-  if (!ReadReferenceName(p, name, prefix, "3Label too long", hash)) return 0;
+  if (!ReadReferenceName(p, name, prefix, "3Label too long", length, hash)) return 0;
   if (local) {
     JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
     if (TryLabel(temp, value, savedNotFound)) return 1;
@@ -605,30 +600,22 @@ namespace {
     CopyBounded(temp, name, sizeof(temp));
     if (TryLabel(temp, hash, value, savedNotFound)) return 1;
   } else {
-    if (ModuleName) {
-      JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
-      if (TryLabel(temp, value, savedNotFound)) return 1;
-    }
+    JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
+    if (TryLabel(temp, value, savedNotFound)) return 1;
     if (TryLabel(name, hash, value, savedNotFound)) {
       CopyBounded(temp, name, sizeof(temp));
       return 1;
     }
     JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
   }
-  IsLabelNotFound = 1;
-  value = 0;
-  if (pass == 2) {
-    Error("Label not found", temp);
-    WarnMixedOperand(name);
-  }
-  return 1;
+  return LabelNotFound(name, value);
 }
 
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
-  if (PlainLabelValue(p, value)) return 1;
-  return NamedLabelValue(p, value);
+  if (macrolabp || ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
+  return PlainLabelValue(p, value);
 }
 
 // --------------------------------------------------------- temporary labels

@@ -83,11 +83,19 @@ public:
   // 16 bytes past them: names are then compared a word at a time.
   int zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value);
   int hash(const char *name);
-  // The hash before the slot is taken from it, one character at a time.
-  static uint32_t HashStep(uint32_t h, char c) {
-    h = (h << 4) + (uint32_t)(int)(signed char)c;
-    const uint32_t g = h & 0xF0000000u;
-    return g ? (h ^ (g >> 24)) ^ g : h;
+  // The full hash of the first n characters of a name (the slot is taken
+  // from it).
+  static uint32_t NameHash(const char *name, size_t n) {
+    uint32_t h = 0;
+    size_t i = 0;
+    // Six characters below 128 cannot reach the top bits: no folding yet.
+    for (; i < n && i < 6 && (signed char)name[i] >= 0; ++i) h = (h << 4) + (uint32_t)(unsigned char)name[i];
+    for (; i < n; ++i) {
+      h = (h << 4) + (uint32_t)(int)(signed char)name[i];
+      const uint32_t g = h & 0xF0000000u;
+      if (g) h = (h ^ (g >> 24)) ^ g;
+    }
+    return h;
   }
   void dump();
   void dumpsym();
