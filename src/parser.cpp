@@ -602,7 +602,11 @@ void WarnOpenComment() {
   CurrentLocalLine = savedLine;
 }
 
-void ParseLine(bool withLabel) {
+namespace {
+
+// The start of every statement line: counts it and puts its statement text
+// into sline, lp at it. False when the line lies inside a block comment.
+bool StartStatement() {
   if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, 3);
   ++CurrentGlobalLine;
   comnxtlin = 0;
@@ -610,11 +614,20 @@ void ParseLine(bool withLabel) {
   lp = ReplaceDefine(line);
   if (comlin) {
     comlin += comnxtlin;
-    ListFileSkip(line);
-    return;
+    return false;
   }
   if (comnxtlin) NoteCommentStart();
   comlin = comnxtlin;
+  return true;
+}
+
+}  // namespace
+
+void ParseLine(bool withLabel) {
+  if (!StartStatement()) {
+    ListFileSkip(line);
+    return;
+  }
   if (WarningEnabled(kWarnNameOperator) && pass == 2) WarnNameOperators(lp);
   if (*lp) {
     if (withLabel) ParseLabel();
@@ -926,17 +939,7 @@ void ParseInSTRUCTion(structcls *st) {
 }  // namespace
 
 void ParseStructLine(structcls *st) {
-  comnxtlin = 0;
-  replacedefineteller = 0;
-  lp = ReplaceDefine(line);
-  ++CurrentGlobalLine;
-  if (comlin) {
-    comlin += comnxtlin;
-    return;
-  }
-  if (comnxtlin) NoteCommentStart();
-  comlin = comnxtlin;
-  if (!*lp) return;
+  if (!StartStatement() || !*lp) return;
   ParseStructLabel(st);
   if (SkipBlanks()) return;
   ParseInSTRUCTion(st);
