@@ -800,12 +800,44 @@ void CloseOutputFile(FILE *f, const char *name) {
 
 [[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
 
-void emit(int value) {
-  if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
-    if (loadtracking) *LoadSpace(CurAddress, 1) = (unsigned char)value;
-    Record(value);
-    PutDest(value);
+namespace {
+
+// The low bytes of n values; instructions take one to four.
+inline void CopyLowBytes(unsigned char *to, const int *list, int n) {
+  switch (n) {
+    case 4: to[3] = (unsigned char)list[3]; [[fallthrough]];
+    case 3: to[2] = (unsigned char)list[2]; [[fallthrough]];
+    case 2: to[1] = (unsigned char)list[1]; [[fallthrough]];
+    case 1: to[0] = (unsigned char)list[0]; break;
+    default:
+      for (int i = 0; i < n; ++i) to[i] = (unsigned char)list[i];
   }
+}
+
+// The bytes of one emission at `at` in pass 2: into the load record, the
+// image through the output buffer, and the listing's byte list, which keeps
+// what it has room for (it serves the listing only).
+void PutBytes(uint32_t at, const int *list, int count) {
+  if (loadtracking) LoadList(at, list, count);
+  for (int done = 0; done < count;) {
+    const int room = (int)(sizeof(destbuf) - desttel);
+    const int n = count - done < room ? count - done : room;
+    CopyLowBytes(destbuf + desttel, list + done, n);
+    desttel += (uint32_t)n;
+    done += n;
+    if (desttel == sizeof(destbuf)) WriteDest();
+  }
+  if (!listfile) return;
+  const int room = (int)(sizeof(EB) / sizeof(EB[0])) - nEB;
+  const int keep = count < room ? count : room;
+  for (int i = 0; i < keep; ++i) EB[nEB + i] = list[i];
+  nEB += keep;
+}
+
+}  // namespace
+
+void emit(int value) {
+  if (pass == 2) PutBytes(CurAddress, &value, 1);  // pass 1 lists nothing, so it needs no byte list either
   ++CurAddress;
 }
 
@@ -820,18 +852,6 @@ void EmitBytes(const int *list) {
   EmitByteList(list, count);
 }
 
-namespace {
-
-// Byte by byte, when the byte list or the output buffer fills up.
-[[gnu::noinline]] void EmitEach(const int *list, int count) {
-  for (int i = 0; i < count; ++i) {
-    Record(list[i]);
-    PutDest(list[i]);
-  }
-}
-
-}  // namespace
-
 void EmitByteList(const int *list, int count) {
   eadres = (int32_t)CurAddress;
   if (!count) {
@@ -840,26 +860,7 @@ void EmitByteList(const int *list, int count) {
     return;
   }
   CurAddress += (uint32_t)count;
-  if (pass != 2) return;  // pass 1 only counts
-  if (loadtracking) LoadList((uint32_t)eadres, list, count);
-  if (desttel + (uint32_t)count >= sizeof(destbuf) ||
-      (listfile && nEB + count > (int)(sizeof(EB) / sizeof(EB[0])))) {
-    EmitEach(list, count);
-    return;
-  }
-  unsigned char *to = destbuf + desttel;
-  switch (count) {  // instructions take one to four bytes
-    case 4: to[3] = (unsigned char)list[3]; [[fallthrough]];
-    case 3: to[2] = (unsigned char)list[2]; [[fallthrough]];
-    case 2: to[1] = (unsigned char)list[1]; [[fallthrough]];
-    case 1: to[0] = (unsigned char)list[0]; break;
-    default:
-      for (int i = 0; i < count; ++i) to[i] = (unsigned char)list[i];
-  }
-  desttel += (uint32_t)count;
-  if (!listfile) return;  // the byte list serves the listing only
-  for (int i = 0; i < count; ++i) EB[nEB + i] = list[i];
-  nEB += count;
+  if (pass == 2) PutBytes((uint32_t)eadres, list, count);  // pass 1 only counts
 }
 
 void EmitWords(const int *list) {
