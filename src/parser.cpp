@@ -141,7 +141,7 @@ uint32_t Combine(OperatorId id, uint32_t l, uint32_t r) {
 }
 
 int ParseExpUnair(char *&p, uint32_t &nval);
-int ParseExpPrim(char *&p, uint32_t &nval);
+[[gnu::always_inline]] inline int ParseExpPrim(char *&p, uint32_t &nval);
 extern const Level kLevelFunctions[];
 
 // An expression of at least `level`: a unary operand, then operators of
@@ -233,7 +233,7 @@ int ParseExpUnair(char *&p, uint32_t &nval) {
 
 inline bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-int ParseExpPrim(char *&p, uint32_t &nval) {
+inline int ParseExpPrim(char *&p, uint32_t &nval) {
   SkipBlanks(p);
   const char c = *p;
   if (c >= '0' && c <= '9') return getConstant(p, nval);  // the usual operands first

@@ -485,13 +485,25 @@ size_t CopyLabelName(const char *p, char *name) {
   return n;
 }
 
+// Reports the name at start as too long; the end of the name.
+[[gnu::noinline]] char *ReportLongName(char *start, const char *tooLong) {
+  char *p = start + kMaxLabelLength;
+  while (islabchar(*p)) ++p;
+  char full[1024];
+  const size_t len = (size_t)(p - start), show = len < sizeof(full) ? len : sizeof(full) - 1;
+  memcpy(full, start, show);
+  full[show] = 0;
+  Error(tooLong, full);
+  return p;
+}
+
 // Reads a label name at p into name (at most kMaxLabelLength characters
 // kept, the buffer readable and writable for kNameBuffer bytes); reports
 // "Invalid labelname" with `prefix` and returns false when none starts
 // here, and `tooLong` for a longer name (kCutName then). `length` and
 // `hash` are those of the name kept.
 enum { kNoName = 0, kWholeName, kCutName };
-int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length,
+inline int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length,
                       uint32_t &hash) {
   if (!IsLetter(*p) && *p != '_') {
     Error("Invalid labelname", prefix);
@@ -499,22 +511,16 @@ int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooL
   }
   char *const start = p;
   const size_t n = CopyLabelName(p, name);
-  if (n > kMaxLabelLength) {
-    name[kMaxLabelLength] = 0;
-    p += kMaxLabelLength;
-    while (islabchar(*p)) ++p;
-    char full[1024];
-    const size_t len = (size_t)(p - start), show = len < sizeof(full) ? len : sizeof(full) - 1;
-    memcpy(full, start, show);
-    full[show] = 0;
-    Error(tooLong, full);
-  } else {
-    p += n;
-  }
   const bool cut = n > kMaxLabelLength;
   length = cut ? kMaxLabelLength : n;
   hash = CLabelTable::NameHash(start, length);  // from the text, not from the copy just stored
-  return cut ? kCutName : kWholeName;
+  if (cut) {
+    name[kMaxLabelLength] = 0;
+    p = ReportLongName(start, tooLong);
+    return kCutName;
+  }
+  p += n;
+  return kWholeName;
 }
 
 // Tries one full name; a miss leaves IsLabelNotFound as it was on entry.

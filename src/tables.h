@@ -88,10 +88,10 @@ public:
   static uint32_t NameHash(const char *name, size_t n) {
     uint32_t h = 0;
     size_t i = 0;
-    // Six characters below 128 cannot reach the top bits: no folding yet.
-    for (; i < n && i < 6 && (signed char)name[i] >= 0; ++i) h = (h << 4) + (uint32_t)(unsigned char)name[i];
+    // Six bytes cannot reach the top four bits: no folding for them.
+    for (; i < n && i < 6; ++i) h = (h << 4) + (unsigned char)name[i];
     for (; i < n; ++i) {
-      h = (h << 4) + (uint32_t)(int)(signed char)name[i];
+      h = (h << 4) + (unsigned char)name[i];
       const uint32_t g = h & 0xF0000000u;
       if (g) h = (h ^ (g >> 24)) ^ g;
     }
