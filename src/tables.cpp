@@ -500,11 +500,10 @@ size_t CopyLabelName(const char *p, char *name) {
 // Reads a label name at p into name (at most kMaxLabelLength characters
 // kept, the buffer readable and writable for kNameBuffer bytes); reports
 // "Invalid labelname" with `prefix` and returns false when none starts
-// here, and `tooLong` for a longer name (kCutName then). `length` and
-// `hash` are those of the name kept.
+// here, and `tooLong` for a longer name (kCutName then). `length` is that
+// of the name kept.
 enum { kNoName = 0, kWholeName, kCutName };
-inline int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length,
-                      uint32_t &hash) {
+inline int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length) {
   if (!IsLetter(*p) && *p != '_') {
     Error("Invalid labelname", prefix);
     return kNoName;
@@ -513,7 +512,6 @@ inline int ReadReferenceName(char *&p, char *name, const char *prefix, const cha
   const size_t n = CopyLabelName(p, name);
   const bool cut = n > kMaxLabelLength;
   length = cut ? kMaxLabelLength : n;
-  hash = CLabelTable::NameHash(start, length);  // from the text, not from the copy just stored
   if (cut) {
     name[kMaxLabelLength] = 0;
     p = ReportLongName(start, tooLong);
@@ -554,14 +552,13 @@ int LabelNotFound(const char *name, uint32_t &value) {
 // it is read but not looked up: it reads as 0.
 int PlainLabelValue(char *&p, uint32_t &value) {
   size_t length;
-  uint32_t hash;
-  const int got = ReadReferenceName(p, temp, "", "3Label too long", length, hash);
+  const int got = ReadReferenceName(p, temp, "", "3Label too long", length);
   if (!got) return 0;
   if (SkipLabelLookups && !macrolabp && got == kWholeName) {
     value = 0;
     return 1;
   }
-  if (LabelTable.zoek(temp, length, hash, value)) return 1;
+  if (LabelTable.zoek(temp, length, CLabelTable::NameHash(temp, length), value)) return 1;
   return LabelNotFound(temp, value);
 }
 
@@ -571,7 +568,6 @@ int PlainLabelValue(char *&p, uint32_t &value) {
   const int savedNotFound = IsLabelNotFound;
   char name[kNameBuffer];
   size_t length;
-  uint32_t hash;
   bool skipMacroLocal = false;
   if (macrolabp && *p == '@') {
     ++p;
@@ -579,7 +575,7 @@ int PlainLabelValue(char *&p, uint32_t &value) {
   }
   if (macrolabp && !skipMacroLocal && *p == '.') {
     char *q = p + 1;
-    if (!ReadReferenceName(q, name, "", "2Label too long", length, hash)) return 0;
+    if (!ReadReferenceName(q, name, "", "2Label too long", length)) return 0;
     JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
     char *candidate = temp;
     for (;;) {
@@ -598,7 +594,8 @@ int PlainLabelValue(char *&p, uint32_t &value) {
   if (!local && !absolute && !ModuleName) return PlainLabelValue(p, value);
   if (local || absolute) ++p;
   const char *prefix = local ? "." : absolute ? "@" : "";
-  if (!ReadReferenceName(p, name, prefix, "3Label too long", length, hash)) return 0;
+  if (!ReadReferenceName(p, name, prefix, "3Label too long", length)) return 0;
+  const uint32_t hash = CLabelTable::NameHash(name, length);
   if (local) {
     JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
     if (TryLabel(temp, value, savedNotFound)) return 1;
