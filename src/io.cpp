@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -123,7 +123,7 @@ bool FillSource() {
 // 16 bytes at a time, and drops a CR before its LF; false when the general
 // loop must do it.
 bool CutShortLine(size_t &n) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   if (source->len - source->pos < 64) return false;
   const char *from = source->data + source->pos;
   const __m128i newline = _mm_set1_epi8('\n');

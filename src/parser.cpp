@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -462,7 +462,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
 // False when the line needs the full scan (a block comment opens). A line
 // in `line` is scanned 16 bytes at a time (the buffer has room to read past
 // its end) and copied to sline as it goes.
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // Offset of the first NUL, ";", "/", or quote at or after `at`; the bytes
 // before it are copied to sline.
 size_t NextStop(const char *text, size_t at) {
@@ -482,7 +482,7 @@ size_t NextStop(const char *text, size_t at) {
 #endif
 
 bool CopyPlainLine(const char *text) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   if (text == line) {
     size_t at = 0;
     for (;;) {

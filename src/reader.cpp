@@ -34,7 +34,7 @@ inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 // Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
 // digits and _.?!#@. Identifier start: letters and _. Operator: first
 // characters of the operators. Alnum: letters and digits.
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 #endif

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -23,7 +23,7 @@ inline bool isblankchar(char c) { return (signed char)c <= ' ' && c != 0; }
 
 extern char *lp;  // the statement cursor (parser)
 
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // 16 bytes from kKeepMask + 16 - n: 0xFF for the first n, 0 after them.
 extern const unsigned char kKeepMask[32];
 // The first n (0 to 16) bytes of a block, zeros after them: the text and

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -486,7 +486,7 @@ bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNot
 
 namespace {
 
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // Bit i set when byte i of the block is a label character: a letter, a
 // digit or one of _.?!#@.
 inline unsigned LabelBytes(__m128i block) {
@@ -508,7 +508,7 @@ inline unsigned LabelBytes(__m128i block) {
 // number (kMaxLabelLength + 1 for longer names). Names in the statement
 // buffer are scanned 16 bytes at a time.
 size_t CopyLabelName(const char *p, char *name) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
   if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
     size_t off = 0;
