@@ -34,7 +34,7 @@ void EndStatement() { lp = noText; }
 // text is then done with.
 void CheckOperandsEnd() {
   SkipBlanks();
-  if (*lp) Error("Unexpected", lp);
+  if (*lp) Error("Unexpected", lp, kErrorPass2);
   EndStatement();
 }
 
@@ -55,7 +55,7 @@ NestingBound textareas = {0, 256, "Textarea nesting too deep"};
 class NestingGuard {
 public:
   explicit NestingGuard(NestingBound &b) : bound(b) {
-    if (++bound.depth > bound.limit) Error(bound.message, nullptr, 3);
+    if (++bound.depth > bound.limit) Error(bound.message, nullptr, kFatal);
   }
   ~NestingGuard() { --bound.depth; }
   NestingGuard(const NestingGuard &) = delete;
@@ -77,7 +77,7 @@ const int kByteListSize = 130;
 
 void EmitByteList(int *list, int count, bool zeroAfter, const char *noArguments) {
   if (!count) {
-    Error(noArguments, nullptr);
+    Error(noArguments, nullptr, kErrorPass2);
     return;
   }
   if (zeroAfter) {
@@ -96,7 +96,7 @@ void ByteDirective(int mode, bool zeroAfter, const char *noArguments) {
 void OffsetByteDirective(int mode, bool zeroAfter) {
   uint32_t offset;
   if (!ParseExpression(lp, offset)) {
-    Error("Expression expected", nullptr);
+    Error("Expression expected", nullptr, kErrorPass2);
     return;
   }
   check8(offset);
@@ -127,12 +127,12 @@ void WordDirective(const WordKind &kind) {
   while (*lp) {
     uint32_t val;
     if (!ParseEmittedValue(lp, val)) {
-      Error("Syntax error", lp, 4);
+      Error("Syntax error", lp, kErrorOnce);
       return;
     }
     if (kind.check) kind.check(val);
     if (values == kMaxValues) {
-      Error(kind.tooMany, nullptr, 3);
+      Error(kind.tooMany, nullptr, kFatal);
       return;
     }
     ++values;
@@ -144,7 +144,7 @@ void WordDirective(const WordKind &kind) {
   }
   list[n] = -1;
   if (!values) {
-    Error(kind.noArguments, nullptr);
+    Error(kind.noArguments, nullptr, kErrorPass2);
     return;
   }
   if (kind.entryBits == 8)
@@ -169,11 +169,11 @@ void dirDWORD() { WordDirective(kDword); }
 void dirBLOCK() {
   uint32_t count, fill = 0;
   if (!ParseExpression(lp, count)) {
-    Error("Syntax Error", lp, 4);
+    Error("Syntax Error", lp, kErrorOnce);
     return;
   }
   if (IsNegative(count)) {
-    Error("Negative .block?", nullptr, 3);
+    Error("Negative .block?", nullptr, kFatal);
     return;
   }
   if (comma(lp) && !ParseExpression(lp, fill)) fill = 0;
@@ -184,10 +184,10 @@ void dirBLOCK() {
 // Address and output control
 
 void dirORG() {
-  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, 3);
+  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, kFatal);
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   if (val < CurAddress) Warning("Retrograde ORG", nullptr);
@@ -201,13 +201,13 @@ void dirMAP() {
   if (ParseExpression(lp, val))
     AddressOfMAP = val;
   else
-    Error("Syntax error", nullptr, 4);
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+    Error("Syntax error", nullptr, kErrorOnce);
+  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
 }
 
 void dirENDMAP() {
   if (!AddressList) {
-    Error("ENDMAP without MAP", nullptr);
+    Error("ENDMAP without MAP", nullptr, kErrorPass2);
     return;
   }
   MapEntry *top = AddressList;
@@ -223,7 +223,7 @@ void dirALIGN() {
   synerr = 1;
   if (boundary == 1) return;
   if (boundary < 2 || boundary > 32768 || (boundary & (boundary - 1))) {
-    Error("Illegal align", nullptr);
+    Error("Illegal align", nullptr, kErrorPass2);
     return;
   }
   EmitBlock(0, (0u - CurAddress) & (boundary - 1));
@@ -234,11 +234,11 @@ void dirALIGN() {
 void dirSIZE() {
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", bp, 4);
+    Error("Syntax error", bp, kErrorOnce);
     return;
   }
   if (pass == 2) {
-    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr);
+    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr, kErrorPass2);
     return;
   }
   if (size == -1) size = (int32_t)val;
@@ -261,11 +261,11 @@ void dirPHASE() {
   IsLabelNotFound = 0;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("No address given", nullptr);
+    Error("No address given", nullptr, kErrorPass2);
     return;
   }
   phaseflag = 1;
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   ListFile();
   NestingGuard guard(textareas);
@@ -274,22 +274,22 @@ void dirPHASE() {
   const uint32_t savedDelta = loaddelta;
   loaddelta = realAddress + loaddelta - val;
   CurAddress = val;
-  if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", 2);
+  if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", kErrorPass2);
   loaddelta = savedDelta;
   CurAddress = realAddress + (CurAddress - val);
   EndStatement();
 }
 
-void dirENDT() { Error("Endt without textarea", nullptr); }
-void dirDEPHASE() { Error("Dephase without Phase", nullptr); }
-void dirENT() { Error("Ent without Disp", nullptr); }
+void dirENDT() { Error("Endt without textarea", nullptr, kErrorPass2); }
+void dirDEPHASE() { Error("Dephase without Phase", nullptr, kErrorPass2); }
+void dirENT() { Error("Ent without Disp", nullptr, kErrorPass2); }
 
 void dirFORG() {
   SkipBlanks();
   const int whence = (*lp == '+' || *lp == '-') ? 1 : 0;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   if (pass == 2) SeekDest((int32_t)val, whence);
@@ -308,7 +308,7 @@ void dirOUTPUT() {
     if (m)
       mode = (int)(m - kModes);
     else
-      Error("Syntax error", bp, 4);
+      Error("Syntax error", bp, kErrorOnce);
     if (*lp) ++lp;
   }
   if (pass == 1) PlanImage(name);
@@ -328,9 +328,9 @@ void Conditional(bool condition, const char *keyword) {
   ListFile();
   const int r = condition ? ReadFile() : SkipFile();
   if (r == 1) {
-    if ((condition ? SkipFile() : ReadFile()) != 2) ErrorOpenBlock("No endif", 2);
+    if ((condition ? SkipFile() : ReadFile()) != 2) ErrorOpenBlock("No endif", kErrorPass2);
   } else if (r != 2) {
-    ErrorOpenBlock("No endif!", 2);
+    ErrorOpenBlock("No endif!", kErrorPass2);
   }
   EndStatement();
 }
@@ -341,12 +341,12 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
   char *p = line;
   while (*p && *p != 'i' && *p != 'I') ++p;
   if (!*p || !cmphstr(p, keyword)) {
-    Error(failure, nullptr, 3);
+    Error(failure, nullptr, kFatal);
     return;
   }
   const char *id = getid(p);
   if (!id) {
-    Error("Illegal identifier", nullptr, 1);
+    Error("Illegal identifier", nullptr, kErrorPass1);
     return;
   }
   Conditional((DefineTable.bestaat(id) != 0) == wantDefined, shown);
@@ -358,18 +358,18 @@ void dirIF() {
   IsLabelNotFound = 0;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
 
 void dirIFDEF() { DefineConditional("ifdef", "IFDEF", "ifdef error", true); }
 void dirIFNDEF() { DefineConditional("ifndef", "IFNDEF", "ifndef error", false); }
-void dirELSE() { Error("Else without if", nullptr); }
-void dirENDIF() { Error("Endif without if", nullptr); }
+void dirELSE() { Error("Else without if", nullptr, kErrorPass2); }
+void dirENDIF() { Error("Endif without if", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Repetition
@@ -406,12 +406,12 @@ void Repeat(const RepeatKind &kind) {
   IsLabelNotFound = 0;
   uint32_t count;
   if (!ParseExpression(lp, count)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
   if (IsNegative(count)) {
-    Error(kind.badCount, nullptr, 4);
+    Error(kind.badCount, nullptr, kErrorOnce);
     return;
   }
   CheckOperandsEnd();
@@ -419,7 +419,7 @@ void Repeat(const RepeatKind &kind) {
   const OpenBlock block(kind.shown);
   ListFile();
   CStringList *body = nullptr;
-  if (!ReadFileToStringLst(body, kind.end, kind.begin)) ErrorOpenBlock(kind.missingEnd, 1);
+  if (!ReadFileToStringLst(body, kind.end, kind.begin)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
   ListFile();
   const int oldListmacro = listmacro;
   listmacro = 1;
@@ -445,13 +445,13 @@ void dirDEFINE() {
   char *p = line;
   while (*p && *p != 'd' && *p != 'D') ++p;
   if (!*p || !cmphstr(p, "define")) {
-    Error("define error", nullptr, 3);
+    Error("define error", nullptr, kFatal);
     return;
   }
   char name[1024];
   const char *id = getid(p);
   if (!id) {
-    Error("illegal define", nullptr);
+    Error("illegal define", nullptr, kErrorPass2);
     return;
   }
   CopyBounded(name, id, sizeof name);
@@ -488,13 +488,13 @@ namespace {
 
 void dirMACRO() {
   if (lijst) {
-    Error("No macro definitions allowed here", nullptr, 3);
+    Error("No macro definitions allowed here", nullptr, kFatal);
     return;
   }
   if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
   const char *id = getid(lp);
   if (!id) {
-    Error("Illegal macroname", nullptr, 1);
+    Error("Illegal macroname", nullptr, kErrorPass1);
     return;
   }
   char name[1024];
@@ -502,7 +502,7 @@ void dirMACRO() {
   MacroTable.add(name, lp);
 }
 
-void dirENDM() { Error("End macro without macro", nullptr); }
+void dirENDM() { Error("End macro without macro", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Structures
@@ -513,7 +513,7 @@ void dirSTRUCT() {
   const int global = SkipGlobalMark(lp);
   char *id = getid(lp);
   if (!id) {
-    Error("Illegal structurename", nullptr, 1);
+    Error("Illegal structurename", nullptr, kErrorPass1);
     return;
   }
   char name[1024];
@@ -522,10 +522,10 @@ void dirSTRUCT() {
   if (comma(lp)) {
     IsLabelNotFound = 0;
     if (!ParseExpression(lp, offset)) {
-      Error("Syntax error", nullptr, 4);
+      Error("Syntax error", nullptr, kErrorOnce);
       return;
     }
-    if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+    if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
   }
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();
@@ -533,7 +533,7 @@ void dirSTRUCT() {
   ListFile();
   for (;;) {
     if (!GetNextLine()) {
-      ErrorOpenBlock("Unexpected end of structure", 1);
+      ErrorOpenBlock("Unexpected end of structure", kErrorPass1);
       break;
     }
     // An indented ENDS, tested on the raw line before comments are removed.
@@ -546,7 +546,7 @@ void dirSTRUCT() {
   EndStatement();
 }
 
-void dirENDS() { Error("End structre without structure", nullptr); }
+void dirENDS() { Error("End structre without structure", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Modules, files, export, assert, display
@@ -559,7 +559,7 @@ void dirMODULE() {
   }
   const char *id = getid(lp);
   if (!id) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   ModuleName = STRDUP(id);
@@ -567,7 +567,7 @@ void dirMODULE() {
 
 void dirENDMODULE() {
   if (!ModuleList) {
-    Error(".endmodule without module", nullptr);
+    Error(".endmodule without module", nullptr, kErrorPass2);
     return;
   }
   ModuleName = ModuleList->string;
@@ -601,13 +601,13 @@ void dirINCBIN() {
     const bool skipOffset = comma(lp);
     uint32_t val;
     if (!ParseExpression(lp, val)) {
-      Error("Syntax error", bp, 4);
+      Error("Syntax error", bp, kErrorOnce);
       return;
     }
     (skipOffset ? length : offset) = (int)val;
     if (!skipOffset && comma(lp)) {
       if (!ParseExpression(lp, val)) {
-        Error("Syntax error", bp, 4);
+        Error("Syntax error", bp, kErrorOnce);
         return;
       }
       length = (int)val;
@@ -620,7 +620,7 @@ void dirEXPORT() {
   if (pass == 1) return;
   const char *id = getid(lp);
   if (!id) {
-    Error("Syntax error", lp, 4);
+    Error("Syntax error", lp, kErrorOnce);
     return;
   }
   char name[1024];
@@ -630,7 +630,7 @@ void dirEXPORT() {
   uint32_t val;
   getLabelValue(p, val);
   if (IsLabelNotFound) {
-    Error("Label not found", name, 5);
+    Error("Label not found", name, kErrorSkipLine);
     return;
   }
   WriteExp(name, val);
@@ -640,10 +640,10 @@ void dirASSERT() {
   const char *operand = lp;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (pass == 2 && !val) Error("Assertion failed", operand);
+  if (pass == 2 && !val) Error("Assertion failed", operand, kErrorPass2);
   CheckOperandsEnd();
 }
 
@@ -678,7 +678,7 @@ struct DisplayMessage {
   int format = 0;
 
   bool Fail(const char *message) {
-    Error(message, line);
+    Error(message, line, kErrorPass2);
     return false;
   }
 
@@ -749,11 +749,11 @@ void dirDISPLAY() {
   DisplayMessage m;
   for (;;) {
     if (SkipBlanks()) {
-      Error("[DISPLAY] Expression expected", nullptr);
+      Error("[DISPLAY] Expression expected", nullptr, kErrorPass2);
       break;
     }
     if (m.length >= kDisplayMax) {
-      Error("[DISPLAY] Too many arguments", lp);
+      Error("[DISPLAY] Too many arguments", lp, kErrorPass2);
       break;
     }
     if (!m.Item()) return;

@@ -36,7 +36,7 @@ int expressionDepth = 0;
 
 struct DepthGuard {
   DepthGuard() {
-    if (++expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, 3);
+    if (++expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, kFatal);
   }
   ~DepthGuard() { --expressionDepth; }
 };
@@ -134,7 +134,7 @@ uint32_t Combine(OperatorId id, uint32_t l, uint32_t r) {
     default: break;
   }
   if (!r) {
-    Error("Division by zero", nullptr);
+    Error("Division by zero", nullptr, kErrorPass2);
     return 0;
   }
   return id == kOpDiv ? l / r : l % r;
@@ -261,7 +261,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     ++p;
     if (!ParseExpression(p, nval)) return 0;
     if (!need(p, ')')) {
-      Error("')' expected", nullptr);
+      Error("')' expected", nullptr, kErrorPass2);
       return 0;
     }
     return 1;
@@ -275,7 +275,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     return 1;
   }
   if (getCharConst(p, nval)) return 1;
-  if (synerr) Error("Syntax error", p, 4);
+  if (synerr) Error("Syntax error", p, kErrorOnce);
   return 0;
 }
 
@@ -521,9 +521,9 @@ bool CopyPlainLine(const char *text) {
   LineWriter w{sline, 0, false};
   bool replaced = ScanLine(text, comlin, comnxtlin, w);
   while (true) {
-    if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, 3);
+    if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, kFatal);
     if (!replaced) return sline;
-    if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+    if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
     memcpy(rescanBuffer, sline, w.n + 1);
     // A rescan starts outside any block comment; comments that the
     // replacement text opens stay open for the following lines.
@@ -537,7 +537,7 @@ bool CopyPlainLine(const char *text) {
 }  // namespace
 
 char *ReplaceDefine(char *text) {
-  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
   if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp && CopyPlainLine(text)) return sline;
   return ScanAndRescan(text);
 }
@@ -621,7 +621,7 @@ void WarnOpenComment() {
 }
 
 void ParseLine(bool withLabel) {
-  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, 3);
+  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++CurrentGlobalLine;
   comnxtlin = 0;
   replacedefineteller = 0;
@@ -638,13 +638,13 @@ void ParseLine(bool withLabel) {
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
     if (!SkipBlanks()) ParseInstruction();
-    if (!SkipBlanks()) Error("Unexpected", lp);
+    if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
   }
   ListFile();
 }
 
 void ParseLineSafe(bool withLabel) {
-  if (safeDepth >= kMaxSafeDepth) Error("Macro nesting too deep", nullptr, 3);
+  if (safeDepth >= kMaxSafeDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *saved = savedSlines[safeDepth++];
   char *savedLp = lp;
   memcpy(saved, sline, sizeof(sline));
@@ -734,10 +734,10 @@ enum LabelKind { kAddress, kConstant, kAssignment, kField };
 uint32_t DefinitionValue(const char *forwardMessage) {
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Expression error", lp);
+    Error("Expression error", lp, kErrorPass2);
     val = 0;
   }
-  if (IsLabelNotFound) Error(forwardMessage, nullptr, 1);
+  if (IsLabelNotFound) Error(forwardMessage, nullptr, kErrorPass1);
   return val;
 }
 
@@ -746,14 +746,14 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
   if (!full) return;
   if (pass == 1) {
     if (kind == kAssignment) {
-      if (!LabelTable.insert(full, val, true)) Error("Impossible assign", full, 1);
+      if (!LabelTable.insert(full, val, true)) Error("Impossible assign", full, kErrorPass1);
     } else if (!LabelTable.insert(full, val, false)) {
-      Error("Duplicate label", full, 1);
+      Error("Duplicate label", full, kErrorPass1);
     }
   } else {
     char *t = text;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
+    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (kind == kAssignment && old != val) LabelTable.update(full, val);
   }
   FreeLabelName(full);
@@ -778,7 +778,7 @@ namespace {
 
   if (label[0] >= '0' && label[0] <= '9') {
     if (needequ() || needassign() || needfield()) {
-      Error("Numberlabels only allowed as addresslabels", nullptr);
+      Error("Numberlabels only allowed as addresslabels", nullptr, kErrorPass2);
       return;
     }
     uint32_t number = 0;
@@ -802,7 +802,7 @@ namespace {
     synerr = 0;
     if (ParseExpression(lp, fieldSize)) AddressOfMAP += fieldSize;
     synerr = 1;
-    if (IsLabelNotFound) Error("Forward reference_3", nullptr, 1);
+    if (IsLabelNotFound) Error("Forward reference_3", nullptr, kErrorPass1);
   } else {
     char *p = lp;
     const int global = SkipGlobalMark(p);
@@ -863,7 +863,7 @@ void ParseStructLabel(structcls *st) {
   SkipBlanks();
   if (!n) return;
   if (label[0] >= '0' && label[0] <= '9') {
-    Error("Numberlabels not allowed within structs", nullptr);
+    Error("Numberlabels not allowed within structs", nullptr, kErrorPass2);
     return;
   }
   prevlab = label;
@@ -888,11 +888,11 @@ void ParseValueMember(structcls *st, structmembs kind) {
 void ParseBlockMember(structcls *st) {
   uint32_t length, fill = 0;
   if (!ParseExpression(lp, length)) {
-    Error("Expression expected", nullptr, 1);
+    Error("Expression expected", nullptr, kErrorPass1);
     length = 1;
   }
   if (comma(lp) && !ParseExpression(lp, fill)) {
-    Error("Expression expected", nullptr, 1);
+    Error("Expression expected", nullptr, kErrorPass1);
     fill = 0;
   }
   check8(fill);
@@ -919,7 +919,7 @@ void ParseNestedMember(structcls *st) {
   structcls *inner = StructureTable.zoek(id, global);
   if (!inner) return;
   if (inner == st) {
-    Error("Recursive structure", nullptr, 1);
+    Error("Recursive structure", nullptr, kErrorPass1);
     lp += strlen(lp);
     return;
   }
@@ -958,5 +958,5 @@ void ParseStructLine(structcls *st) {
   ParseStructLabel(st);
   if (SkipBlanks()) return;
   ParseInSTRUCTion(st);
-  if (!SkipBlanks()) Error("Unexpected", lp);
+  if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
 }

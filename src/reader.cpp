@@ -156,7 +156,7 @@ int need(char *&p, char c) {
 int needcomma(char *&p) {
   SkipBlanks(p);
   const int ok = *p == ',';
-  if (!ok) Error("Comma expected", nullptr);
+  if (!ok) Error("Comma expected", nullptr, kErrorPass2);
   if (*p) ++p;
   return ok;
 }
@@ -245,7 +245,7 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
   while (lettersToo ? IsAlnum(*p) : IsDigit(*p)) {
     const int d = getval(*p);
     if (d >= base) {
-      Error("Digit not in base", context);
+      Error("Digit not in base", context, kErrorPass2);
       return false;
     }
     v = v * base + d;
@@ -256,7 +256,7 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
     ++p;
   }
   if (p == start) {
-    Error("Syntax error", context, 4);
+    Error("Syntax error", context, kErrorOnce);
     return false;
   }
   return true;
@@ -393,7 +393,7 @@ int ReadConstant(char *&op, uint32_t &val) {
       --q;
       const int d = getval(*q);
       if (d >= base) {
-        Error("Digit not in base", op);
+        Error("Digit not in base", op, kErrorPass2);
         return 0;
       }
       if (d && weightBig) overflow = true;
@@ -410,7 +410,7 @@ int ReadConstant(char *&op, uint32_t &val) {
     }
     p = end;
   }
-  if (overflow) Error("Overflow", op, 5);
+  if (overflow) Error("Overflow", op, kErrorSkipLine);
   val = (uint32_t)v;
   op = p;
   return 1;
@@ -427,7 +427,7 @@ int getCharConst(char *&p, uint32_t &val) {
   if (!*e || e == s) return 0;
   uint32_t v = 0;
   for (char *c = s; c < e; ++c) v = v * 256 + (unsigned char)*c;
-  if (e - s > 4) Error("Overflow", p, 5);
+  if (e - s > 4) Error("Overflow", p, kErrorSkipLine);
   val = v;
   p = e + 1;
   return 1;
@@ -470,7 +470,7 @@ int getCharConstChar1(char *&op, uint32_t &val) {
     return 1;
   }
   val = '\\';
-  Error("Unknown escape", op);
+  Error("Unknown escape", op, kErrorPass2);
   return 1;
 }
 
@@ -499,9 +499,9 @@ char *getfilename(char *&p) {
   while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < 1023) fn[n++] = *p++;
   fn[n] = 0;
   if (form == '"' && *p == '>') {
-    Error("No closing '\"'", nullptr);
+    Error("No closing '\"'", nullptr, kErrorPass2);
   } else if (form == '<' && *p == '"') {
-    Error("No closing '>'", nullptr);
+    Error("No closing '>'", nullptr, kErrorPass2);
   } else if (*p) {
     ++p;
   }
@@ -517,26 +517,26 @@ char *getfilename(char *&p) {
 
 int check8(uint32_t val) {
   if (val <= 255 || val >= 4294967168u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
 int check8o(uint32_t val) {
   const int32_t v = (int32_t)val;
   if (v >= -128 && v <= 127) return 1;
-  Error("Offset out of range", nullptr);
+  Error("Offset out of range", nullptr, kErrorPass2);
   return 0;
 }
 
 int check16(uint32_t val) {
   if (val <= 65535 || val >= 4294934528u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
 int check24(uint32_t val) {
   if (val <= 16777215 || val >= 4286578688u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
@@ -615,25 +615,25 @@ int getBytes(char *&p, int *e, int add, int dc) {
   for (;;) {
     SkipBlanks(p);
     if (!*p) {
-      Error("Expression expected", nullptr, 5);
+      Error("Expression expected", nullptr, kErrorSkipLine);
       break;
     }
     if (t == 128) {
-      Error("Too many arguments", p, 5);
+      Error("Too many arguments", p, kErrorSkipLine);
       break;
     }
     if (*p == '"') {
       char *s = ++p;
       while (*p && *p != '"') ++p;
       if (!*p || p == s) {
-        Error("Syntax error", s - 1, 5);
+        Error("Syntax error", s - 1, kErrorSkipLine);
         break;
       }
       if (WarningEnabled(kWarnStringEscape) && pass == 2) WarnStringEscapes(s, p);
       bool full = false;
       for (char *c = s; c < p; ++c) {
         if (t == 128) {
-          Error("Too many arguments", c, 5);
+          Error("Too many arguments", c, kErrorSkipLine);
           full = true;
           break;
         }
@@ -648,7 +648,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       if (*p == '\'' && WarningEnabled(kWarnStringEscape) && pass == 2) WarnQuotedBytes(p);
       uint32_t val;
       if (!ParseEmittedValue(p, val)) {
-        Error("Syntax error", p, 5);
+        Error("Syntax error", p, kErrorSkipLine);
         break;
       }
       check8(val);

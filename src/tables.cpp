@@ -76,7 +76,7 @@ void CopyBounded(char *dst, const char *src, size_t capacity) {
 
 char *STRDUP(const char *text) {
   char *s = strdup(text ? text : "");
-  if (!s) Error("No enough memory!", nullptr, 3);
+  if (!s) Error("No enough memory!", nullptr, kFatal);
   return s;
 }
 
@@ -277,7 +277,7 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
 }
 
 int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
-  if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, 3);
+  if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, kFatal);
   const uint32_t h = fullhash(name);
   const int slot = find(name, h);
   if (slot >= 0) {
@@ -410,11 +410,11 @@ char *AddNewLabel(const char *text) {
   if (local || absolute) ++text;
   const size_t len = LabelNameLength(text);
   if (len == kInvalidName) {
-    Error("Invalid labelname", text);
+    Error("Invalid labelname", text, kErrorPass2);
     return nullptr;
   }
   char name[kMaxLabelLength + 1];
-  if (len > kMaxLabelLength) Error("1Label too long", text, 1);
+  if (len > kMaxLabelLength) Error("1Label too long", text, kErrorPass1);
   const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
   memcpy(name, text, keep);
   name[keep] = 0;
@@ -443,7 +443,7 @@ namespace {
 // `hash` is the full label hash of the name kept.
 bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, uint32_t &hash) {
   if (!IsLetter(*p) && *p != '_') {
-    Error("Invalid labelname", prefix);
+    Error("Invalid labelname", prefix, kErrorPass2);
     return false;
   }
   char *start = p;
@@ -463,7 +463,7 @@ bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *too
     const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
     memcpy(full, start, show);
     full[show] = 0;
-    Error(tooLong, full);
+    Error(tooLong, full, kErrorPass2);
   }
   return true;
 }
@@ -556,7 +556,7 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
   if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
-    Error("Label not found", temp);
+    Error("Label not found", temp, kErrorPass2);
     WarnMixedOperand(temp);
   }
   return true;
@@ -618,7 +618,7 @@ namespace {
   IsLabelNotFound = 1;
   value = 0;
   if (pass == 2) {
-    Error("Label not found", temp);
+    Error("Label not found", temp, kErrorPass2);
     WarnMixedOperand(name);
   }
   return 1;
@@ -700,7 +700,7 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
       const size_t n = (size_t)(p - digits) < sizeof(ctx) - 1 ? (size_t)(p - digits) : sizeof(ctx) - 1;
       memcpy(ctx, digits, n);
       ctx[n] = 0;
-      Error("Label not found", ctx, 5);
+      Error("Label not found", ctx, kErrorSkipLine);
     }
     value = 0;
   } else {
@@ -729,7 +729,7 @@ void CDefineTable::init() {
 
 void CDefineTable::add(const char *name, const char *value) {
   const int i = name[0] & 127;
-  if (bestaat(name)) Error("Duplicate define", name);
+  if (bestaat(name)) Error("Duplicate define", name, kErrorPass2);
   defs[i] = new CDefineTableEntry(name, value, defs[i]);
   ++count;
 }
@@ -821,7 +821,7 @@ CMacroTableEntry *CMacroTable::find(const char *name) {
 int CMacroTable::bestaat(const char *name) { return find(name) != nullptr; }
 
 void CMacroTable::add(const char *nname, char *&p) {
-  if (find(nname)) Error("Duplicate macroname", nullptr, 1);
+  if (find(nname)) Error("Duplicate macroname", nullptr, kErrorPass1);
   CMacroTableEntry *m = new CMacroTableEntry;
   m->name = STRDUP(nname);
   m->args = nullptr;
@@ -834,7 +834,7 @@ void CMacroTable::add(const char *nname, char *&p) {
   while (*p) {
     char *arg = getid(p);
     if (!arg) {
-      Error("Illegal macro argument", p, 1);
+      Error("Illegal macro argument", p, kErrorPass1);
       break;
     }
     AppendNode(m->args, tail, new CStringList(arg, nullptr));
@@ -843,22 +843,22 @@ void CMacroTable::add(const char *nname, char *&p) {
     ++p;
     SkipBlanks(p);
     if (!*p) {
-      Error("Illegal macro argument", p, 1);
+      Error("Illegal macro argument", p, kErrorPass1);
       break;
     }
   }
   SkipBlanks(p);
-  if (*p) Error("Unexpected", p, 1);
+  if (*p) Error("Unexpected", p, kErrorPass1);
   p += strlen(p);  // the body replaces the raw line; nothing more to parse
   const OpenBlock block("MACRO");
   ListFile();
-  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", 1);
+  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", kErrorPass1);
 }
 
 int CMacroTable::emit(const char *nname, char *&p) {
   CMacroTableEntry *m = find(nname);
   if (!m) return 0;
-  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, 3);
+  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *savedPrefix = macrolabp;
   std::string &prefix = prefixBuffers[macroDepth];
   prefix = std::to_string(macronummer++);
@@ -885,7 +885,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
       }
     }
     if (!ok) {
-      Error("Not enough arguments for macro", nname);
+      Error("Not enough arguments for macro", nname, kErrorPass2);
       macrolabp = savedPrefix;
       DropBindings(savedDefs);
       return 1;
@@ -893,7 +893,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   }
   SkipBlanks(p);
   lp = p;
-  if (*p) Error("Too many arguments for macro", nname);
+  if (*p) Error("Too many arguments for macro", nname, kErrorPass2);
 
   ListFile();
   const int savedListmacro = listmacro, savedLijst = lijst;
@@ -940,14 +940,14 @@ bool DefineStructLabel(const char *text, uint32_t value) {
   char *full = AddNewLabel(text);
   if (!full) return false;
   if (pass == 1) {
-    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, 1);
+    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, kErrorPass1);
   } else {
     char buf[1024];
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
-    if (old != value) Error("Label has different value in pass 2", temp);
+    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    if (old != value) Error("Label has different value in pass 2", temp, kErrorPass2);
   }
   FreeLabelName(full);
   return true;
@@ -989,7 +989,7 @@ void ExpectClosingBraces(char *&p, int braces) {
     if (*p == '}')
       ++p;
     else
-      Error("closing } missing", nullptr);
+      Error("closing } missing", nullptr, kErrorPass2);
   }
 }
 
@@ -999,7 +999,7 @@ const uint32_t kMaxStructureItems = 1u << 18;
 uint32_t structureItems = 0;
 
 structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
-  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, 3);
+  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, kFatal);
   structmembicls *m = new structmembicls;
   m->offset = offset;
   m->length = length;
@@ -1027,7 +1027,7 @@ void WalkItems(structcls *st, char *&p, const char *internalError, OnItem onItem
     } else if (m->kind == SMEMBPARENCLOSE) {
       CloseBrace(p, braces);
     } else {
-      Error(internalError, nullptr, 3);
+      Error(internalError, nullptr, kFatal);
     }
   }
   ExpectClosingBraces(p, braces);
@@ -1092,7 +1092,7 @@ void structcls::emitlab(const char *label) {
     if (valid)
       DefineStructLabel(name, CurAddress + m->offset);
     else
-      Error("Illegal labelname", name, 1);
+      Error("Illegal labelname", name, kErrorPass1);
   }
 }
 
@@ -1100,7 +1100,7 @@ void structcls::emitmembs(char *&p) {
   uint64_t total = 0;
   for (structmembicls *m = mbf; m; m = m->next) total += m->length;
   if (total > kMaxInstanceBytes) {
-    Error("Structure too large", nullptr);
+    Error("Structure too large", nullptr, kErrorPass2);
     p += strlen(p);
     return;
   }
@@ -1118,7 +1118,7 @@ void structcls::emitmembs(char *&p) {
   });
   SkipBlanks(p);
   if (*p) {
-    Error("Syntax error - too many arguments?", nullptr);
+    Error("Syntax error - too many arguments?", nullptr, kErrorPass2);
     p += strlen(p);
   }
   e[n] = -1;
@@ -1137,7 +1137,7 @@ structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
     ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
   else
     snprintf(fullname, sizeof(fullname), "%s", name);
-  if (bestaat(fullname)) Error("Duplicate structurename", name, 1);
+  if (bestaat(fullname)) Error("Duplicate structurename", name, kErrorPass1);
   const int i = fullname[0] & 127;
   structcls *st = new structcls(name, fullname, global, strs[i]);
   strs[i] = st;
