@@ -218,9 +218,10 @@ void dirENDMAP() {
 
 void dirALIGN() {
   uint32_t boundary;
-  synerr = 0;
-  if (!ParseExpression(lp, boundary)) boundary = 4;
-  synerr = 1;
+  {
+    const ScopedRestore quiet(synerr, 0);
+    if (!ParseExpression(lp, boundary)) boundary = 4;
+  }
   if (boundary == 1) return;
   if (boundary < 2 || boundary > 32768 || (boundary & (boundary - 1))) {
     Error("Illegal align", nullptr, kErrorPass2);

@@ -6,8 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 class CStringList;
+
+// Saves a global (a scalar or a buffer) and puts it back when the scope
+// ends, on every return; the second form also sets it for the scope.
+template <typename T>
+class ScopedRestore {
+ public:
+  explicit ScopedRestore(T &variable) : variable_(variable) { memcpy(&saved_, &variable, sizeof(T)); }
+  ScopedRestore(T &variable, const T &value) : ScopedRestore(variable) { variable = value; }
+  ~ScopedRestore() { memcpy(&variable_, &saved_, sizeof(T)); }
+  ScopedRestore(const ScopedRestore &) = delete;
+  ScopedRestore &operator=(const ScopedRestore &) = delete;
+
+ private:
+  T &variable_;
+  T saved_;
+};
 
 // --- Source files ---
 // A source line is at most kLineSize - 1 characters; the buffer has room for

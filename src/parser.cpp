@@ -310,10 +310,8 @@ int ParseExpression(char *&p, uint32_t &nval) {
 // the other values change nothing either.
 int ParseEmittedValue(char *&p, uint32_t &nval) {
   if (pass != 1) return ParseExpression(p, nval);
-  SkipLabelLookups = true;
-  const int ok = ParseExpression(p, nval);
-  SkipLabelLookups = false;
-  return ok;
+  const ScopedRestore skip(SkipLabelLookups, true);
+  return ParseExpression(p, nval);
 }
 
 // ------------------------------------------------------- define substitution
@@ -689,9 +687,10 @@ int ParseDirective(char *word, size_t length) {
     if (word[0] != '#' || word[1] != '#') return 0;
     lp = word + 2;
     uint32_t n;
-    synerr = 0;
-    if (!ParseExpression(lp, n)) n = 4;
-    synerr = 1;
+    {
+      const ScopedRestore quiet(synerr, 0);
+      if (!ParseExpression(lp, n)) n = 4;
+    }
     AddressOfMAP += (0u - AddressOfMAP) & (n - 1);
     return 1;
   }
@@ -799,9 +798,10 @@ namespace {
     kind = kField;
     val = AddressOfMAP;
     uint32_t fieldSize;
-    synerr = 0;
-    if (ParseExpression(lp, fieldSize)) AddressOfMAP += fieldSize;
-    synerr = 1;
+    {
+      const ScopedRestore quiet(synerr, 0);
+      if (ParseExpression(lp, fieldSize)) AddressOfMAP += fieldSize;
+    }
     if (IsLabelNotFound) Error("Forward reference_3", nullptr, kErrorPass1);
   } else {
     char *p = lp;

@@ -174,9 +174,9 @@ int oparen(char *&p, char c) {
   return 1;
 }
 
-int cparen(char *&p) {
+int cparen(char *&p, int partner) {
   SkipBlanks(p);
-  if (*p != cpc) return 0;
+  if (*p != partner) return 0;
   ++p;
   return 1;
 }

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-extern int cpc;  // closing bracket expected by cparen
+extern int cpc;  // the partner of the bracket oparen opened last
 
 // Character classes of the scanner, one table lookup each.
 enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
@@ -65,7 +65,7 @@ int comma(char *&p);
 int need(char *&p, char c);
 int needcomma(char *&p);
 int oparen(char *&p, char c);
-int cparen(char *&p);
+int cparen(char *&p, int partner);
 char *getparen(char *p);
 int need(char *&p, const char *operators);
 int needa(char *&p, const char *c1, int r1, const char *c2 = nullptr, int r2 = 0, const char *c3 = nullptr, int r3 = 0);

@@ -859,7 +859,8 @@ int CMacroTable::emit(const char *nname, char *&p) {
   CMacroTableEntry *m = find(nname);
   if (!m) return 0;
   if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
-  char *savedPrefix = macrolabp;
+  char *const savedPrefix = macrolabp;
+  const ScopedRestore keptPrefix(macrolabp);
   std::string &prefix = prefixBuffers[macroDepth];
   prefix = std::to_string(macronummer++);
   if (savedPrefix) {
@@ -886,7 +887,6 @@ int CMacroTable::emit(const char *nname, char *&p) {
     }
     if (!ok) {
       Error("Not enough arguments for macro", nname, kErrorPass2);
-      macrolabp = savedPrefix;
       DropBindings(savedDefs);
       return 1;
     }
@@ -896,28 +896,18 @@ int CMacroTable::emit(const char *nname, char *&p) {
   if (*p) Error("Too many arguments for macro", nname, kErrorPass2);
 
   ListFile();
-  const int savedListmacro = listmacro, savedLijst = lijst;
-  CStringList *savedLijstp = lijstp;
-  char savedLine[sizeof(line)];
-  memcpy(savedLine, line, sizeof(line));
-  listmacro = 1;
-  lijst = 1;
-  lijstp = m->body;
-  ++macroDepth;
   {
+    const ScopedRestore keptLine(line);
+    const ScopedRestore keptLijst(lijst, 1), keptListmacro(listmacro, 1);
+    const ScopedRestore keptLijstp(lijstp, m->body);
+    const ScopedRestore deeper(macroDepth, macroDepth + 1);
     const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
     while (lijstp && IsRunning) {
       NextRecordedLine();
       ParseLineSafe(true);
     }
   }
-  --macroDepth;
-  memcpy(line, savedLine, sizeof(line));
-  lijst = savedLijst;
-  lijstp = savedLijstp;
   DropBindings(savedDefs);
-  macrolabp = savedPrefix;
-  listmacro = savedListmacro;
   donotlist = 1;
   return 2;
 }
@@ -960,9 +950,8 @@ void ComposeLabel(char *dst, size_t cap, const char *a, const char *b) {
 // Reads an optional value; the default when none evaluates.
 uint32_t OptionalValue(char *&p, uint32_t fallback) {
   uint32_t v;
-  synerr = 0;
+  const ScopedRestore quiet(synerr, 0);
   if (!ParseExpression(p, v)) v = fallback;
-  synerr = 1;
   return v;
 }
 

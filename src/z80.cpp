@@ -244,11 +244,10 @@ int openbracket() {
   return cpc;
 }
 
-// The operand readers between the brackets may use brackets themselves, so
-// the expected partner is set again before it is checked.
+// The partner is passed, not read from cpc: the operand readers between
+// the brackets may open brackets themselves.
 bool closebracket(int partner) {
-  cpc = partner;
-  return cparen(lp);
+  return cparen(lp, partner);
 }
 
 enum MemKind {
