@@ -196,13 +196,13 @@ void dirORG() {
 
 void dirMAP() {
   AddressList = new MapEntry{AddressOfMAP, AddressList};
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (ParseExpression(lp, val))
+  bool forward;
+  if (ParseExpressionForward(lp, val, forward))
     AddressOfMAP = val;
   else
     Error("Syntax error", nullptr, kErrorOnce);
-  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
 }
 
 void dirENDMAP() {
@@ -259,14 +259,14 @@ const char *PhaseKeyword() {
 
 void dirPHASE() {
   const uint32_t realAddress = CurAddress;
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
     Error("No address given", nullptr, kErrorPass2);
     return;
   }
   phaseflag = 1;
-  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   ListFile();
   NestingGuard guard(textareas);
@@ -356,13 +356,13 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
 }  // namespace
 
 void dirIF() {
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
@@ -404,13 +404,13 @@ void ReplayBody(CStringList *body, uint32_t count, const OpenBlock &start) {
 }
 
 void Repeat(const RepeatKind &kind) {
-  IsLabelNotFound = 0;
   uint32_t count;
-  if (!ParseExpression(lp, count)) {
+  bool forward;
+  if (!ParseExpressionForward(lp, count, forward)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   if (IsNegative(count)) {
     Error(kind.badCount, nullptr, kErrorOnce);
     return;
@@ -521,12 +521,12 @@ void dirSTRUCT() {
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
   if (comma(lp)) {
-    IsLabelNotFound = 0;
-    if (!ParseExpression(lp, offset)) {
+    bool forward;
+    if (!ParseExpressionForward(lp, offset, forward)) {
       Error("Syntax error", nullptr, kErrorOnce);
       return;
     }
-    if (IsLabelNotFound) Error("Forward reference", nullptr, kErrorBothPasses);
+    if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   }
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();

@@ -304,6 +304,13 @@ int ParseExpression(char *&p, uint32_t &nval) {
   return 0;
 }
 
+int ParseExpressionForward(char *&p, uint32_t &nval, bool &forward) {
+  IsLabelNotFound = 0;
+  const int ok = ParseExpression(p, nval);
+  forward = IsLabelNotFound;
+  return ok;
+}
+
 // Pass 1 only counts bytes, so a value that only fills them is not needed
 // there: its plain labels are read without their lookups (each reads as 0,
 // as a forward reference does). Its errors are reported in pass 2 only, so
@@ -732,11 +739,12 @@ enum LabelKind { kAddress, kConstant, kAssignment, kField };
 // Value of an EQU or "=" expression; reports what the kind demands.
 uint32_t DefinitionValue(const char *forwardMessage) {
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
     Error("Expression error", lp, kErrorPass2);
     val = 0;
   }
-  if (IsLabelNotFound) Error(forwardMessage, nullptr, kErrorPass1);
+  if (forward) Error(forwardMessage, nullptr, kErrorPass1);
   return val;
 }
 
@@ -773,7 +781,6 @@ namespace {
   const bool colon = *lp == ':';
   if (colon) ++lp;
   SkipBlanks();
-  IsLabelNotFound = 0;
 
   if (label[0] >= '0' && label[0] <= '9') {
     if (needequ() || needassign() || needfield()) {
@@ -798,11 +805,12 @@ namespace {
     kind = kField;
     val = AddressOfMAP;
     uint32_t fieldSize;
+    bool forward;
     {
       const ScopedRestore quiet(synerr, 0);
-      if (ParseExpression(lp, fieldSize)) AddressOfMAP += fieldSize;
+      if (ParseExpressionForward(lp, fieldSize, forward)) AddressOfMAP += fieldSize;
     }
-    if (IsLabelNotFound) Error("Forward reference_3", nullptr, kErrorPass1);
+    if (forward) Error("Forward reference_3", nullptr, kErrorPass1);
   } else {
     char *p = lp;
     const int global = SkipGlobalMark(p);
