@@ -937,7 +937,7 @@ bool DefineStructLabel(const char *text, uint32_t value) {
     char *t = buf;
     uint32_t old;
     if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
-    if (old != value) Error("Label has different value in pass 2", temp, kErrorPass2);
+    if (old != value) Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);
   return true;
