@@ -31,32 +31,43 @@ inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 
 }  // namespace
 
-// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
-// digits and _.?!#@. Identifier start: letters and _. Operator: first
-// characters of the operators. Alnum: letters and digits.
 #ifdef __SSE2__
 const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 #endif
 
-const unsigned char kCharClass[256] = {
-    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 10, 0, 2, 0, 8, 8, 0, 0, 0, 8, 8, 0, 8, 2, 8,
-    18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 0, 0, 8, 8, 8, 2,
-    2, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
-    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 0, 0, 8, 6,
-    0, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
-    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 8, 0, 8, 0,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-};
+namespace {
+
+constexpr bool InSet(int c, const char *set) {
+  for (; *set; ++set)
+    if (c == *set) return true;
+  return false;
+}
+
+// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
+// digits and _.?!#@. Identifier start: letters and _. Operator: first
+// characters of the operators. Alnum: letters and digits.
+constexpr unsigned char CharClassOf(int c) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  const bool digit = c >= '0' && c <= '9';
+  int k = 0;
+  if ((c >= 1 && c <= ' ') || c >= 128) k |= kClassBlank;
+  if (letter || digit || InSet(c, "_.?!#@")) k |= kClassLabel;
+  if (letter || c == '_') k |= kClassIdStart;
+  if (InSet(c, "!%&*+-/<=>^|~")) k |= kClassOperator;
+  if (letter || digit) k |= kClassAlnum;
+  return (unsigned char)k;
+}
+
+constexpr std::array<unsigned char, 256> CharClassTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = CharClassOf(c);
+  return table;
+}
+
+}  // namespace
+
+constexpr std::array<unsigned char, 256> kCharClass = CharClassTable();
 
 char *getid(char *&p) {
   SkipBlanks(p);

@@ -3,6 +3,7 @@
 #ifndef KORVAN_READER_H
 #define KORVAN_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #ifdef __SSE2__
@@ -13,7 +14,7 @@ extern int cpc;  // the partner of the bracket oparen opened last
 
 // Character classes of the scanner, one table lookup each.
 enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
-extern const unsigned char kCharClass[256];
+extern const std::array<unsigned char, 256> kCharClass;
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
 // Blanks are the bytes 1 to 32 and those above 127 (kClassBlank): as a
