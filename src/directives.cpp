@@ -48,9 +48,10 @@ struct NestingBound {
   const int limit;
   const char *const message;
 };
-NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
-NestingBound repeats = {0, 256, "Repeat nesting too deep"};
-NestingBound textareas = {0, 256, "Textarea nesting too deep"};
+const int kMaxConditionalDepth = 1024, kMaxRepeatDepth = 256, kMaxTextareaDepth = 256;
+NestingBound conditionals = {0, kMaxConditionalDepth, "Conditional nesting too deep"};
+NestingBound repeats = {0, kMaxRepeatDepth, "Repeat nesting too deep"};
+NestingBound textareas = {0, kMaxTextareaDepth, "Textarea nesting too deep"};
 
 class NestingGuard {
 public:
@@ -297,7 +298,7 @@ void dirFORG() {
 }
 
 void dirOUTPUT() {
-  char name[1024];
+  char name[kFileNameSize];
   const char *fn = getfilename(lp);
   if (*fn == '<') ++fn;
   CopyBounded(name, fn, sizeof name);
@@ -449,7 +450,7 @@ void dirDEFINE() {
     Error("define error", nullptr, kFatal);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   const char *id = getid(p);
   if (!id) {
     Error("illegal define", nullptr, kErrorPass2);
@@ -498,7 +499,7 @@ void dirMACRO() {
     Error("Illegal macroname", nullptr, kErrorPass1);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof name);
   MacroTable.add(name, lp);
 }
@@ -517,7 +518,7 @@ void dirSTRUCT() {
     Error("Illegal structurename", nullptr, kErrorPass1);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
   if (comma(lp)) {
@@ -578,7 +579,7 @@ void dirENDMODULE() {
 void dirEND() { IsRunning = 0; }
 
 void dirINCLUDE() {
-  char name[1024];
+  char name[kFileNameSize];
   CopyBounded(name, getfilename(lp), sizeof name);
   CheckOperandsEnd();
   ListFile();
@@ -595,7 +596,7 @@ void dirINCLUDE() {
 }
 
 void dirINCBIN() {
-  char name[1024];
+  char name[kFileNameSize];
   CopyBounded(name, getfilename(lp), sizeof name);
   int offset = -1, length = -1;
   if (comma(lp)) {
@@ -624,7 +625,7 @@ void dirEXPORT() {
     Error("Syntax error", lp, kErrorOnce);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof name);
   IsLabelNotFound = 0;
   char *p = name;

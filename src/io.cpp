@@ -23,7 +23,7 @@
 
 char line[kLineSize + kLinePad];
 FILE *input = nullptr;
-char filename[1024];
+char filename[kFileNameSize];
 uint32_t CurrentLocalLine = 0;
 int IncludeLevel = -1;
 uint32_t maxlin = 0;
@@ -547,9 +547,12 @@ void GnuLine(SourcePlace at, const char *kind, const char *text, const char *con
   fwrite(out, 1, len, stderr);
 }
 
+// A note's text: a name, a path and a line number.
+const size_t kNoteSize = 1024;
+
 // A note at `at` whose text names `from` (a place in a file).
 void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
-  char text[1024];
+  char text[kNoteSize];
   if (name)
     snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
@@ -1286,7 +1289,7 @@ const char *AddressText(uint32_t address) {
 // module or label prefix in force; false (reported) when it is not one
 // expression or uses an unknown label.
 bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
-  char buf[1024];
+  char buf[kLineSize];  // read as a line is
   const int errorsBefore = ErrorCount;
   bool ok = strlen(text) < sizeof buf;
   if (ok) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "loose.h"
+
 class CStringList;
 
 // Saves a global (a scalar or a buffer) and puts it back when the scope
@@ -33,7 +35,7 @@ static const unsigned kLineSize = 1024;
 static const unsigned kLinePad = 64;
 extern char line[kLineSize + kLinePad];
 extern FILE *input;
-extern char filename[1024];
+extern char filename[kFileNameSize];
 extern uint32_t CurrentLocalLine;
 extern int IncludeLevel;
 extern uint32_t maxlin;

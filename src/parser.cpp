@@ -438,8 +438,8 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       const size_t n = (size_t)(p - start);
       const bool candidate = DefineTable.mayhave(c) || (macrolabp && MacroDefineTable.mayhave(c));
       const char *rep = nullptr;
-      if (candidate && n < 1024) {
-        char id[1024];
+      if (candidate && n < kLineSize) {
+        char id[kLineSize];
         memcpy(id, start, n);
         id[n] = 0;
         rep = DefineTable.getverv(id);
@@ -569,8 +569,8 @@ void NoteCommentStart() {
   commentLine = CurrentLocalLine;
 }
 
-const int kMaxSafeDepth = 260;
-char savedSlines[kMaxSafeDepth][sizeof(sline)];
+// One saved line per macro expansion in progress.
+char savedSlines[kMaxMacroDepth][sizeof(sline)];
 int safeDepth = 0;
 
 // name-operator: a name that ends in "!" or "?" right before "=" takes in
@@ -649,7 +649,7 @@ void ParseLine(bool withLabel) {
 }
 
 void ParseLineSafe(bool withLabel) {
-  if (safeDepth >= kMaxSafeDepth) Error("Macro nesting too deep", nullptr, kFatal);
+  if (safeDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *saved = savedSlines[safeDepth++];
   char *savedLp = lp;
   memcpy(saved, sline, sizeof(sline));
@@ -667,7 +667,7 @@ namespace {
   const int global = SkipGlobalMark(p);
   char *id = getid(p);
   if (!id) return;
-  char word[1024];
+  char word[kLineSize];
   CopyBounded(word, id, sizeof(word));
   if (StructureTable.emit(word, nullptr, p, global)) {
     *lp = 0;
@@ -772,7 +772,7 @@ namespace {
 
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
-  char label[1024];
+  char label[kLineSize];
   char *end = LabelFieldEnd(lp);
   const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
   memcpy(label, lp, n);
@@ -817,7 +817,7 @@ namespace {
     SkipBlanks(p);
     char *id = StructureTable.mayhave(*p) ? getid(p) : nullptr;  // only a structure's name is read
     if (id) {
-      char word[1024];
+      char word[kLineSize];
       CopyBounded(word, id, sizeof(word));
       if (StructureTable.emit(word, label, p, global)) {
         lp = p;
@@ -860,7 +860,7 @@ void ParseStructLabel(structcls *st) {
   prevlab = nullptr;
   if (white()) return;
   if (*lp == '.') ++lp;
-  static char label[1024];
+  static char label[kLineSize];
   size_t n = 0;
   while (islabchar(*lp)) {
     if (n < sizeof(label) - 1) label[n++] = *lp;

@@ -14,7 +14,7 @@ namespace {
 // Names handed out by getid/getinstr/getfilename: a small ring of fixed
 // buffers, so that a caller may hold a few names at once without allocating.
 const int kNameBuffers = 8;
-char nameRing[kNameBuffers][1024];
+char nameRing[kNameBuffers][kLineSize];  // a word of a line fits
 int nameNext = 0;
 
 char *NextNameBuffer() {
@@ -74,7 +74,7 @@ char *getid(char *&p) {
   if (!IsLetter(*p) && *p != '_') return nullptr;
   char *b = NextNameBuffer();
   int n = 0;
-  while (islabchar(*p) && n < 1023) b[n++] = *p++;
+  while (islabchar(*p) && n < (int)kLineSize - 1) b[n++] = *p++;
   b[n] = 0;
   return b;
 }
@@ -107,7 +107,7 @@ char *getinstr(char *&p) {
   char *b = NextNameBuffer();
   int n = 0;
   b[n++] = *p++;
-  while (IsAlnum(*p) && n < 1023) b[n++] = *p++;
+  while (IsAlnum(*p) && n < (int)kLineSize - 1) b[n++] = *p++;
   b[n] = 0;
   return b;
 }
@@ -507,7 +507,7 @@ char *getfilename(char *&p) {
     ++p;
   }
   if (form == '<') fn[n++] = '<';
-  while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < 1023) fn[n++] = *p++;
+  while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < (int)kLineSize - 1) fn[n++] = *p++;
   fn[n] = 0;
   if (form == '"' && *p == '>') {
     Error("No closing '\"'", nullptr, kErrorPass2);

@@ -78,7 +78,7 @@ int getCharConstChar(char *&op, uint32_t &val);
 int getCharConstChar1(char *&op, uint32_t &val);
 int getCharConstCharSingle(char *&op, uint32_t &val);
 
-// File-name operand; returns a scanner-owned buffer of 1024 characters.
+// File-name operand; returns a scanner-owned buffer of kLineSize characters.
 // Trailing blanks of a bare name are dropped.
 char *getfilename(char *&p);
 

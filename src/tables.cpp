@@ -35,7 +35,7 @@ char *macrolabp = nullptr;
 int IsLabelNotFound = 0;
 bool SkipLabelLookups = false;
 int macronummer = 0;
-char temp[1024];
+char temp[kFullNameSize];
 char *prevlab = nullptr;
 
 namespace {
@@ -389,7 +389,7 @@ char *spareLabelName = nullptr;
 char *NewLabelName() {
   char *buffer = spareLabelName;
   spareLabelName = nullptr;
-  return buffer ? buffer : new char[1024];
+  return buffer ? buffer : new char[kFullNameSize];
 }
 
 }  // namespace
@@ -421,14 +421,14 @@ char *AddNewLabel(const char *text) {
 
   char *full = NewLabelName();
   if (local && inMacro) {
-    JoinName(full, 1024, macrolabp, ">", nullptr, "", name);
+    JoinName(full, kFullNameSize, macrolabp, ">", nullptr, "", name);
   } else if (local) {
-    JoinName(full, 1024, ModuleName, ".", vorlabp, ".", name);
+    JoinName(full, kFullNameSize, ModuleName, ".", vorlabp, ".", name);
   } else {
     if (absolute || !ModuleName)
       memcpy(full, name, keep + 1);
     else
-      JoinName(full, 1024, ModuleName, ".", nullptr, "", name);
+      JoinName(full, kFullNameSize, ModuleName, ".", nullptr, "", name);
     static char currentGlobal[kMaxLabelLength + 1];
     memcpy(currentGlobal, name, keep + 1);
     vorlabp = currentGlobal;
@@ -459,7 +459,7 @@ bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *too
   while (islabchar(*p)) ++p;
   const size_t len = (size_t)(p - start);
   if (len > kMaxLabelLength) {
-    char full[1024];
+    char full[kLineSize];
     const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
     memcpy(full, start, show);
     full[show] = 0;
@@ -696,7 +696,7 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
   const uint32_t v = backward ? LocalLabelTable.zoekb(number) : LocalLabelTable.zoekf(number);
   if (v == 0xFFFFFFFFu) {
     if (pass == 2) {
-      char ctx[1024];
+      char ctx[kLineSize];
       const size_t n = (size_t)(p - digits) < sizeof(ctx) - 1 ? (size_t)(p - digits) : sizeof(ctx) - 1;
       memcpy(ctx, digits, n);
       ctx[n] = 0;
@@ -763,7 +763,6 @@ const char *CMacroDefineTable::getverv(const char *name) {
 
 namespace {
 
-const int kMaxMacroDepth = 256;
 int macroDepth = 0;
 // Macro-local prefixes, one reusable buffer per nesting depth.
 std::vector<std::string> prefixBuffers(kMaxMacroDepth + 1);
@@ -872,7 +871,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   macrolabp = &prefix[0];
   CDefineTableEntry *savedDefs = MacroDefineTable.getdefs();
 
-  char arg[1024];
+  char arg[kLineSize];
   for (CStringList *a = m->args; a; a = a->next) {
     bool ok = ReadMacroArgument(p, arg, sizeof(arg));
     if (ok) {
@@ -932,7 +931,7 @@ bool DefineStructLabel(const char *text, uint32_t value) {
   if (pass == 1) {
     if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, kErrorPass1);
   } else {
-    char buf[1024];
+    char buf[kFullNameSize];
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
@@ -1049,7 +1048,7 @@ void structcls::copymemb(structmembicls *item, uint32_t fill) {
 
 void structcls::cpylabels(structcls *st) {
   if (!prevlab) return;
-  char name[1024];
+  char name[kFullNameSize];
   for (structmembncls *m = st->mnf; m; m = m->next) {
     ComposeLabel(name, sizeof(name), prevlab, m->name);
     copylabel(name, totalSize + m->offset);
@@ -1064,7 +1063,7 @@ void structcls::cpymembs(structcls *st, char *&p) {
 }
 
 void structcls::deflab() {
-  char name[1024];
+  char name[kFullNameSize];
   snprintf(name, sizeof(name), "@%s", id);
   DefineStructLabel(name, totalSize);
   for (structmembncls *m = mnf; m; m = m->next) {
@@ -1075,7 +1074,7 @@ void structcls::deflab() {
 
 void structcls::emitlab(const char *label) {
   const bool valid = DefineStructLabel(label, CurAddress);
-  char name[1024];
+  char name[kFullNameSize];
   for (structmembncls *m = mnf; m; m = m->next) {
     ComposeLabel(name, sizeof(name), label, m->name);
     if (valid)
@@ -1121,7 +1120,7 @@ void CStructureTable::init() {
 }
 
 structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
-  char fullname[1024];
+  char fullname[kFullNameSize];
   if (!global && ModuleName)
     ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
   else
@@ -1142,7 +1141,7 @@ int CStructureTable::bestaat(const char *name) {
 }
 
 structcls *CStructureTable::zoek(const char *name, int global) {
-  char fullname[1024];
+  char fullname[kFullNameSize];
   if (!global && ModuleName) {
     ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
     for (structcls *s = strs[fullname[0] & 127]; s; s = s->next)

@@ -259,6 +259,12 @@ extern CStructureTable StructureTable;
 extern CFunctionTable DirectivesTable;
 extern CFunctionTable OpCodeTable;
 
+// A label's or structure's full name, joined from the module, the global
+// label and the local part (cut to fit).
+static const size_t kFullNameSize = 1024;
+// Expansions of macros inside macros.
+static const int kMaxMacroDepth = 256;
+
 extern char *ModuleName;   // current module, or null
 extern char *vorlabp;      // current global label
 extern char *macrolabp;    // macro-local prefix of the innermost expansion, or null
@@ -267,7 +273,7 @@ extern int IsLabelNotFound;
 // references are then read without a lookup (and give 0).
 extern bool SkipLabelLookups;
 extern int macronummer;    // number of the next macro expansion
-extern char temp[1024];    // scratch for names
+extern char temp[kFullNameSize];  // scratch for names
 extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);
