@@ -115,10 +115,6 @@ bool FillSource() {
   return source->len != 0;
 }
 
-// Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included, but not a
-// CR before the LF, which is dropped.
-
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time, and drops a CR before its LF; false when the general
 // loop must do it.
@@ -175,6 +171,9 @@ bool CutShortLine(size_t &n) {
   return n;
 }
 
+// Reads the next line of `input` into `line`. Returns false at end of file.
+// The length limit counts the line as read, NUL bytes included, but not a
+// CR before the LF, which is dropped.
 bool ReadSourceLine() {
   size_t n;
   if (CutShortLine(n)) {

@@ -144,9 +144,6 @@ int ParseExpUnair(char *&p, uint32_t &nval);
 int ParseExpPrim(char *&p, uint32_t &nval);
 extern const Level kLevelFunctions[];
 
-// An expression of at least `level`: a unary operand, then operators of
-// that level or higher, all left-associative. The right operand of an
-// operator of level k is an expression of level k + 1.
 // A name that starts with one of these letters may be a prefix operator
 // (not, low, high).
 inline bool MayBePrefixWord(char c) {
@@ -208,6 +205,9 @@ int ParseOperators(char *&p, uint32_t left, uint32_t &nval, int level) {
   return 1;
 }
 
+// An expression of at least `level`: a unary operand, then operators of
+// that level or higher, all left-associative. The right operand of an
+// operator of level k is an expression of level k + 1.
 int ParseLevel(char *&p, uint32_t &nval, int level) {
   uint32_t left;
   if (!ReadOperand(p, left)) return 0;
@@ -391,7 +391,8 @@ struct LineWriter {
 
 
 // One left-to-right scan of `text` into sline; true when it replaced
-// anything. `open`, `openedHere` are the block-comment counts it maintains.
+// anything. `earlier`, `openedHere`: the counts it maintains of the block
+// comments still open, opened on earlier lines and on this one.
 bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;

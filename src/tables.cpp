@@ -44,8 +44,8 @@ const size_t kMaxLabelLength = 64;
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Bounded append of src to dst (capacity cap, dst already terminated).
-// Bounded append of src at dst + n; returns the new length.
+// Appends src at dst + n (dst holds cap bytes), cut to fit and terminated;
+// returns the new length.
 size_t AppendAt(char *dst, size_t n, const char *src, size_t cap) {
   size_t len = strlen(src);
   if (n + len >= cap) len = cap - 1 - n;
@@ -503,10 +503,11 @@ inline unsigned LabelBytes(__m128i block) {
 }
 #endif
 
-// Copies the label characters at p into name with a NUL after them; more
-// than kMaxLabelLength of them only in part, without the NUL. Returns their
-// number (kMaxLabelLength + 1 for longer names). Names in the statement
-// buffer are scanned 16 bytes at a time.
+// Copies the label characters at p into name (room for kMaxLabelLength + 16
+// bytes) with a NUL after them and returns their number. Of a longer name
+// the number is only known to exceed kMaxLabelLength, and name holds a part
+// of it, maybe without the NUL. Names in the statement buffer are scanned
+// 16 bytes at a time.
 size_t CopyLabelName(const char *p, char *name) {
 #ifdef __SSE2__
   const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
