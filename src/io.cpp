@@ -450,12 +450,7 @@ FILE *listfp = nullptr;
 char listBuffer[1 << 16];
 size_t listUsed = 0;
 
-// A write error after the passes concerns no source line: its message is
-// "**Error** Write error (disk full?): NAME", without FILE (LINE).
-bool unplaced = false;
-
 [[noreturn]] void WriteError(const char *name) {
-  unplaced = !filename[0];
   Error("Write error (disk full?)", name, kFatal);
   ExitAssembler(1);
 }
@@ -502,8 +497,10 @@ void ListOut(const char *text, size_t n) {
 
 // Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break
 // ("<head> MESSAGE[: CONTEXT]" for a write error after the passes).
+// Outside every source file (after the passes) a message concerns no line:
+// "<head> MESSAGE[: CONTEXT]", without FILE (LINE).
 void FormatMessage(const char *head, const char *message, const char *context) {
-  int n = !unplaced ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
+  int n = filename[0] ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
                                  (unsigned long)CurrentLocalLine, message)
                       : snprintf(eline, sizeof(eline), "%s %s", head, message);
   if (n < 0) n = 0;
