@@ -1,14 +1,16 @@
 # The training run of the profile-guided build: korvan-train assembles the
 # sources of bench/train with and without a listing, leaving the counts
-# COUNTS (one file per unit) and the stamp OUT/trained. Its console output
-# is not shown (it is not the user's run); a failure shows it.
+# COUNTS (one file per unit, listed in OUT/profile.txt) and the stamp
+# OUT/trained. Its console output is not shown (it is not the user's run);
+# a failure shows it.
 #   cmake -DKORVAN=korvan-train -DTRAIN=bench/train -DOUT=dir -DCOUNTS=files -P bench/train.cmake
 
-# Counts gone since an earlier run (whose images are still here) were
-# deleted or lost: said, since the build then runs the training again.
-if(EXISTS ${OUT}/full.bin)
+# OUT/profile.txt names the counts of the last complete run: those gone
+# since were deleted or lost, which is said, as the build trains again.
+if(EXISTS ${OUT}/profile.txt)
+  file(STRINGS ${OUT}/profile.txt last)
   set(lost)
-  foreach(counts ${COUNTS})
+  foreach(counts ${last})
     if(NOT EXISTS ${counts})
       get_filename_component(name ${counts} NAME)
       list(APPEND lost ${name})
@@ -21,7 +23,7 @@ if(EXISTS ${OUT}/full.bin)
   endif()
 endif()
 # The instrumented program adds to the counts it finds: start from none.
-file(REMOVE ${COUNTS} ${OUT}/trained)
+file(REMOVE ${COUNTS} ${OUT}/profile.txt ${OUT}/trained)
 
 foreach(source full common)
   foreach(listing OFF ON)
@@ -45,4 +47,6 @@ foreach(counts ${COUNTS})
     message(FATAL_ERROR "Training run left no profile data: ${counts}")
   endif()
 endforeach()
+list(JOIN COUNTS "\n" record)
+file(WRITE ${OUT}/profile.txt "${record}\n")
 file(TOUCH ${OUT}/trained)
