@@ -95,8 +95,8 @@ size_t instrlength(char *&p) {
 size_t instrlength(char *&p, uint32_t &hash) {
   if (!IsLetter(*p) && *p != '.') return 0;
   const char *q = p;
-  uint32_t h = (uint32_t)(int)(signed char)*q++;
-  while (kCharClass[(unsigned char)*q] & kClassAlnum) h = h * 8 + (uint32_t)(int)(signed char)*q++;
+  uint32_t h = KeywordHashStep(0, *q++);
+  while (kCharClass[(unsigned char)*q] & kClassAlnum) h = KeywordHashStep(h, *q++);
   hash = h;
   return (size_t)(q - p);
 }

@@ -109,7 +109,7 @@ namespace {
 // The keyword hash of `length` characters, before the slot is taken from it.
 uint32_t KeywordHash(const char *text, size_t length) {
   uint32_t h = 0;
-  for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
+  for (size_t i = 0; i < length; ++i) h = KeywordHashStep(h, text[i]);
   return h;
 }
 
