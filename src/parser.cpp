@@ -444,64 +444,59 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   return replaced;
 }
 
-// With nothing to substitute and no comment open, the statement text is
-// the line up to its comment: strings are copied as they stand (a ";" in
-// them starts no comment) and a "/" that starts no comment is plain text.
-// False when the line needs the full scan (a block comment opens). A line
-// in `line` is scanned 16 bytes at a time (the buffer has room to read past
-// its end) and copied to sline as it goes.
-#ifdef KORVAN_SSE2
 // Offset of the first NUL, ";", "/", or quote at or after `at`; the bytes
-// before it are copied to sline.
+// up to it and it are copied to sline. A line in `line` is scanned 16 bytes
+// at a time (the buffer has room to read past its end).
 size_t NextStop(const char *text, size_t at) {
-  const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
-                quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
-  for (;; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
-                                  _mm_cmpeq_epi8(block, prime)));
-    const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
-    if (hits) return at + (size_t)__builtin_ctz(hits);
-  }
-}
-#endif
-
-bool CopyPlainLine(const char *text) {
 #ifdef KORVAN_SSE2
   if (text == line) {
-    size_t at = 0;
-    for (;;) {
-      const size_t stop = NextStop(text, at);
-      const char c = text[stop];
-      if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
-        // At the end of the line the block copied holds the NUL already: no
-        // byte store into it, which would hold up the block-wise reads of
-        // the statement that follow.
-        if (c) sline[stop] = 0;
-        return true;
-      }
-      at = stop + 1;
-      if (c == '/') {
-        if (text[stop + 1] == '*') return false;
-        continue;
-      }
-      if (IsPrime(text + stop, text)) continue;
-      size_t close = at;
-      while (text[close] && text[close] != c) ++close;
-      memcpy(sline + at, text + at, close - at + 1);
-      if (!text[close]) return true;  // an open string runs to the end of the line
-      at = close + 1;
+    const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
+                  quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
+    for (;; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
+      const __m128i stops =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
+                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
+                                    _mm_cmpeq_epi8(block, prime)));
+      const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
+      if (hits) return at + (size_t)__builtin_ctz(hits);
     }
   }
 #endif
-  const size_t n = strcspn(text, ";/\"'");
-  if (text[n] && text[n] != ';') return false;
-  memcpy(sline, text, n);
-  sline[n] = 0;
-  return true;
+  const size_t n = strcspn(text + at, ";/\"'");
+  memcpy(sline + at, text + at, n + 1);
+  return at + n;
+}
+
+// With nothing to substitute and no comment open, the statement text is
+// the line up to its comment: strings are copied as they stand (a ";" in
+// them starts no comment) and a "/" that starts no comment is plain text.
+// False when the line needs the full scan (a block comment opens).
+bool CopyPlainLine(const char *text) {
+  size_t at = 0;
+  for (;;) {
+    const size_t stop = NextStop(text, at);
+    const char c = text[stop];
+    if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
+      // At the end of the line the NUL is copied already: no byte store
+      // into the block just stored, which would hold up the block-wise
+      // reads of the statement that follow.
+      if (c) sline[stop] = 0;
+      return true;
+    }
+    at = stop + 1;
+    if (c == '/') {
+      if (text[stop + 1] == '*') return false;
+      continue;
+    }
+    if (IsPrime(text + stop, text)) continue;
+    size_t close = at;
+    while (text[close] && text[close] != c) ++close;
+    memcpy(sline + at, text + at, close - at + 1);
+    if (!text[close]) return true;  // an open string runs to the end of the line
+    at = close + 1;
+  }
 }
 
 // The substitution scan, repeated while it replaces something.
