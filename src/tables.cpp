@@ -202,22 +202,14 @@ int CFunctionTable::bestaat(const char *text, size_t length) {
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
 
-uint32_t CLabelTable::fullhash(const char *name) { return NameHash(name, strlen(name)); }
 
-int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots - 1)); }
+int CLabelTable::hash(const char *name) { return (int)(NameHash(name, strlen(name)) & (kSlots - 1)); }
 
 // Slot holding `name`, or -(empty slot)-1 when absent. The search starts at
 // hash(name); similar names have clustered hashes, so the step is taken
 // from the upper hash bits (odd, so every slot is visited once), and the
 // upper hash bits kept per slot spare most string comparisons.
 namespace {
-
-// Label names are short: a plain loop beats a library call.
-inline bool SameName(const char *a, const char *b) {
-  for (; *a == *b; ++a, ++b)
-    if (!*a) return true;
-  return false;
-}
 
 // A label's own copy of its name, padded with NULs to whole eight-byte
 // words. The copies are cut from large blocks, one after the other: labels
@@ -237,22 +229,27 @@ char *PaddedName(const char *name) {
   return copy;
 }
 
-// Whether the padded name a equals b, n characters and a NUL (readable for
-// n + 8 bytes), word by word. A shorter a differs at the word holding its
-// NUL, so no word past its padding is read.
-inline bool SamePaddedName(const char *a, const char *b, size_t n) {
+// Whether the padded name a equals b, n characters and a NUL, word by
+// word; of b only those n + 1 bytes are read, the last word ending at its
+// NUL (overlapping the one before). A shorter a differs at the word holding
+// its NUL, so no word past its padding is read. Names shorter than seven
+// characters are compared byte by byte.
+inline bool SameName(const char *a, const char *b, size_t n) {
+  const size_t size = n + 1;
+  if (size < 8) {
+    for (size_t i = 0; i < size; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   uint64_t x, y;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (size_t i = 0; i + 8 < size; i += 8) {
     memcpy(&x, a + i, 8);
     memcpy(&y, b + i, 8);
     if (x != y) return false;
   }
-  memcpy(&x, a + i, 8);
-  memcpy(&y, b + i, 8);
-  const size_t rest = n - i + 1;  // the last characters and the NUL
-  const uint64_t mask = rest == 8 ? ~(uint64_t)0 : ((uint64_t)1 << (8 * rest)) - 1;
-  return ((x ^ y) & mask) == 0;
+  memcpy(&x, a + size - 8, 8);
+  memcpy(&y, b + size - 8, 8);
+  return x == y;
 }
 
 }  // namespace
@@ -265,9 +262,7 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
   while (slots[slot]) {
     if (slots[slot] >> kIndexBits == tag) {
       const labtabentrycls &e = entries[SlotIndex(slots[slot])];
-      if (length == kAnyLength ? SameName(e.name, name)
-                               : SamePaddedName(length < sizeof(e.head) ? e.head : e.name, name, length))
-        return slot;
+      if (SameName(length < sizeof(e.head) ? e.head : e.name, name, length)) return slot;
     }
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
@@ -277,8 +272,9 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
 
 int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, kFatal);
-  const uint32_t h = fullhash(name);
-  const int slot = find(name, h);
+  const size_t n = strlen(name);
+  const uint32_t h = NameHash(name, n);
+  const int slot = find(name, h, n);
   if (slot >= 0) {
     labtabentrycls &e = entries[SlotIndex(slots[slot])];
     if (!e.redefinable) return 0;
@@ -303,10 +299,10 @@ int CLabelTable::update(const char *name, uint32_t value) {
   return 1;
 }
 
-int CLabelTable::zoek(const char *name, uint32_t &value) { return zoek(name, fullhash(name), value); }
+int CLabelTable::zoek(const char *name, uint32_t &value) { return found(find(name), value); }
 
 int CLabelTable::zoek(const char *name, uint32_t fullHash, uint32_t &value) {
-  return found(find(name, fullHash), value);
+  return found(find(name, fullHash, strlen(name)), value);
 }
 
 int CLabelTable::zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value) {
