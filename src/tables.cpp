@@ -233,13 +233,28 @@ char *PaddedName(const char *name) {
 // word; of b only those n + 1 bytes are read, the last word ending at its
 // NUL (overlapping the one before). A shorter a differs at the word holding
 // its NUL, so no word past its padding is read. Names shorter than seven
-// characters are compared byte by byte.
+// characters are compared as two overlapping 4- or 2-byte pieces, which
+// likewise end at b's NUL.
 inline bool SameName(const char *a, const char *b, size_t n) {
   const size_t size = n + 1;
   if (size < 8) {
-    for (size_t i = 0; i < size; ++i)
-      if (a[i] != b[i]) return false;
-    return true;
+    if (size >= 4) {
+      uint32_t x0, y0, x1, y1;
+      memcpy(&x0, a, 4);
+      memcpy(&y0, b, 4);
+      memcpy(&x1, a + size - 4, 4);
+      memcpy(&y1, b + size - 4, 4);
+      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (size >= 2) {
+      uint16_t x0, y0, x1, y1;
+      memcpy(&x0, a, 2);
+      memcpy(&y0, b, 2);
+      memcpy(&x1, a + size - 2, 2);
+      memcpy(&y1, b + size - 2, 2);
+      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    return a[0] == b[0];
   }
   uint64_t x, y;
   for (size_t i = 0; i + 8 < size; i += 8) {
