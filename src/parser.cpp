@@ -206,17 +206,8 @@ const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, 
                                  ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
                                  ParseExpAdd,    ParseExpMul,   ParseExpUnair};
 
-// An operand: its prefix operators, then a primary. A unary plus changes
-// nothing (the displacement of (IX+d) has one) and is skipped without
-// nesting.
-int ParseExpUnair(char *&p, uint32_t &nval) {
-  SkipBlanks(p);
-  while (*p == '+') {
-    ++p;
-    SkipBlanks(p);
-  }
-  const int op = ReadPrefixOperator(p);
-  if (!op) return ParseExpPrim(p, nval);
+// The value of prefix operator `op` applied to the operand at p.
+[[gnu::noinline]] int ApplyPrefix(int op, char *&p, uint32_t &nval) {
   DepthGuard guard;
   uint32_t right;
   if (!ParseExpUnair(p, right)) return 0;
@@ -231,14 +222,26 @@ int ParseExpUnair(char *&p, uint32_t &nval) {
   return 1;
 }
 
+// An operand: its prefix operators, then a primary. A unary plus changes
+// nothing (the displacement of (IX+d) has one) and is skipped without
+// nesting. The usual operands, numbers and names, end in a tail call:
+// everything that nests is out of line.
+int ParseExpUnair(char *&p, uint32_t &nval) {
+  SkipBlanks(p);
+  while (*p == '+') {
+    ++p;
+    SkipBlanks(p);
+  }
+  const int op = ReadPrefixOperator(p);
+  if (!op) return ParseExpPrim(p, nval);
+  return ApplyPrefix(op, p, nval);
+}
+
 inline bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-inline int ParseExpPrim(char *&p, uint32_t &nval) {
-  SkipBlanks(p);
+// The primaries other than a decimal number or a name.
+[[gnu::noinline]] int OtherPrimary(char *&p, uint32_t &nval) {
   const char c = *p;
-  if (c >= '0' && c <= '9') return getConstant(p, nval);  // the usual operands first
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
-    return getLabelValue(p, nval);
   if (!c) return 0;
   if (c == '(') {
     DepthGuard guard;
@@ -259,6 +262,15 @@ inline int ParseExpPrim(char *&p, uint32_t &nval) {
   if (getCharConst(p, nval)) return 1;
   if (synerr) Error("Syntax error", p, kErrorOnce);
   return 0;
+}
+
+inline int ParseExpPrim(char *&p, uint32_t &nval) {
+  SkipBlanks(p);
+  const char c = *p;
+  if (c >= '0' && c <= '9') return getConstant(p, nval);  // the usual operands first
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
+    return getLabelValue(p, nval);
+  return OtherPrimary(p, nval);
 }
 
 }  // namespace
