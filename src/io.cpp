@@ -819,14 +819,15 @@ inline void CopyLowBytes(unsigned char *to, const int *list, int n) {
 // what it has room for (it serves the listing only).
 void PutBytes(uint32_t at, const int *list, int count) {
   if (loadtracking) LoadList(at, list, count);
-  for (int done = 0; done < count;) {
+  int done = 0;
+  do {  // count is at least 1; most emissions fit at once
     const int room = (int)(sizeof(destbuf) - desttel);
     const int n = count - done < room ? count - done : room;
     CopyLowBytes(destbuf + desttel, list + done, n);
     desttel += (uint32_t)n;
     done += n;
     if (desttel == sizeof(destbuf)) WriteDest();
-  }
+  } while (done < count);
   if (!listfile) return;
   const int room = (int)(sizeof(EB) / sizeof(EB[0])) - nEB;
   const int keep = count < room ? count : room;
