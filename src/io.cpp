@@ -121,9 +121,11 @@ bool FillSource() {
 // `line` have room for a block read or stored past the bytes that count,
 // and the NUL goes in with the block (bytes after the LF cleared), since a
 // byte store there would stall the block-wise reads of the line that
-// follow.
+// follow. The block after it is cleared too, for the NUL of a line that
+// fills its block (`line` has room for two blocks past its limit).
 inline size_t CopyToNewline(const char *from, size_t take, char *to, bool &newline) {
 #ifdef KORVAN_SSE2
+  static_assert(kLinePad >= 32, "two blocks fit past the line limit");
   const __m128i lf = _mm_set1_epi8('\n');
   for (size_t off = 0; off < take; off += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
@@ -135,7 +137,7 @@ inline size_t CopyToNewline(const char *from, size_t take, char *to, bool &newli
     }
     const int keep = __builtin_ctz(hits) + 1;
     _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off), KeepBytes(block, keep));
-    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off + 16), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off + 16), _mm_setzero_si128());  // the NUL when keep is 16
     newline = true;
     return off + (size_t)keep;
   }
