@@ -142,20 +142,44 @@ public:
   CDefineTableEntry(const char *nname, const char *nvalue, CDefineTableEntry *nnext);
 };
 
+// Index of names to the newest entry of that name (open addressing, grown
+// at half load), so that a lookup costs the same with 20 names or 20,000.
+// The entries and their names are owned by the caller.
+class CNameIndex {
+public:
+  void *find(const char *name) const;
+  // Makes entry the one found for name (which must live as long as it).
+  void put(const char *name, void *entry);
+  void clear();
+
+private:
+  struct Slot {
+    const char *name;
+    void *entry;
+    uint32_t hash;
+  };
+  std::vector<Slot> slots;
+  size_t used = 0;
+  static uint32_t hash(const char *name);
+  size_t probe(const char *name, uint32_t h) const;
+  void grow();
+};
+
 class CDefineTable {
 public:
-  CDefineTable() { init(); }
+  CDefineTable() : all(nullptr) { init(); }
   void init();
   void add(const char *name, const char *value);
   const char *getverv(const char *name);
   int bestaat(const char *name);
   // False when no define name starts with c.
-  bool mayhave(char c) const { return defs[c & 127] != nullptr; }
-  bool empty() const { return !count; }
+  bool mayhave(char c) const { return used[c & 127]; }
+  bool empty() const { return !all; }
 
 private:
-  CDefineTableEntry *defs[128];
-  int count;
+  bool used[128];
+  CDefineTableEntry *all;  // every binding of the pass, newest first
+  CNameIndex index;
 };
 
 class CMacroDefineTable {
@@ -182,7 +206,7 @@ public:
 
 class CMacroTable {
 public:
-  CMacroTable() { init(); }
+  CMacroTable() : list(nullptr) { init(); }
   void init();
   int bestaat(const char *name);
   void add(const char *name, char *&p);
@@ -193,7 +217,8 @@ public:
 
 private:
   int used[128];
-  CMacroTableEntry *list;
+  CMacroTableEntry *list;  // newest first
+  CNameIndex index;
   CMacroTableEntry *find(const char *name);
 };
 
