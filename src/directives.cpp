@@ -383,23 +383,25 @@ struct RepeatKind {
 const RepeatKind kRept = {"rept", "endr", "Illegal repeat value", "Unexpected end of repeat", "REPT"};
 const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of dup", "DUP"};
 
-// Replays a recorded body `count` times. The body is the line source while
-// it runs, so readers of further lines (conditionals, nested repeats) take
-// their lines from it.
-void ReplayBody(CStringList *body, uint32_t count, const OpenBlock &start) {
+// Replays the recorded lines from body up to stop `count` times. They are
+// the line source while they run, so readers of further lines
+// (conditionals, nested repeats) take their lines from them.
+void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const OpenBlock &start) {
   const int oldLijst = lijst;
-  CStringList *const oldLijstp = lijstp;
+  CStringList *const oldLijstp = lijstp, *const oldLijstend = lijstend;
   const ReadingContext replay(ReadingContext::kRepeat, start.keyword, start.at);
   lijst = 1;
+  lijstend = stop;
   for (uint32_t i = 0; i < count && IsRunning; ++i) {
     lijstp = body;
-    while (lijstp && IsRunning) {
+    while (lijstp != stop && IsRunning) {
       NextRecordedLine();
       ParseLine(true);
     }
   }
   lijst = oldLijst;
   lijstp = oldLijstp;
+  lijstend = oldLijstend;
 }
 
 void Repeat(const RepeatKind &kind) {
@@ -418,15 +420,17 @@ void Repeat(const RepeatKind &kind) {
   NestingGuard guard(repeats);
   const OpenBlock block(kind.shown);
   ListFile();
-  CStringList *body = nullptr;
-  if (!ReadFileToStringLst(body, kind.end, kind.begin)) ErrorOpenBlock(kind.missingEnd, 1);
+  // Inside a recorded body the block is a part of that body, not a copy.
+  const bool copied = !lijst;
+  CStringList *body = nullptr, *stop = nullptr;
+  if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, 1);
   ListFile();
   const int oldListmacro = listmacro;
   listmacro = 1;
   char saved[sizeof line];
   memcpy(saved, line, sizeof line);
-  if (body) ReplayBody(body, count, block);
-  FreeStringList(body);  // a body lives for one execution of its directive
+  if (body != stop) ReplayBody(body, stop, count, block);
+  if (copied) FreeStringList(body);  // a copy lives for one execution of its directive
   memcpy(line, saved, sizeof line);
   listmacro = oldListmacro;
   donotlist = 1;

@@ -963,12 +963,13 @@ int CMacroTable::emit(const char *nname, char *&p) {
 
   ListFile();
   const int savedListmacro = listmacro, savedLijst = lijst;
-  CStringList *savedLijstp = lijstp;
+  CStringList *savedLijstp = lijstp, *savedLijstend = lijstend;
   char savedLine[sizeof(line)];
   memcpy(savedLine, line, sizeof(line));
   listmacro = 1;
   lijst = 1;
   lijstp = m->body;
+  lijstend = nullptr;
   ++macroDepth;
   {
     const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
@@ -981,6 +982,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   memcpy(line, savedLine, sizeof(line));
   lijst = savedLijst;
   lijstp = savedLijstp;
+  lijstend = savedLijstend;
   DropBindings(savedDefs);
   macrolabp = savedPrefix;
   listmacro = savedListmacro;

@@ -18,6 +18,14 @@ public:
   CStringList *next;
   const char *origin = nullptr;
   uint32_t originLine = 0;
+  // A recorded line's place in its list, so that two lines of one body
+  // can be ordered without a walk.
+  uint32_t index = 0;
+  // For a line that opened a nested REPT or DUP: the end line found for
+  // end word blockEndWord (null when its list ends first), so that each
+  // replay of the outer body does not search for it again.
+  mutable const char *blockEndWord = nullptr;
+  mutable CStringList *blockEnd = nullptr;
   CStringList(const char *text, CStringList *nnext);
 };
 
