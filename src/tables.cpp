@@ -784,6 +784,7 @@ void CDefineTable::init() {
   }
   index.clear();
   memset(used, 0, sizeof(used));
+  count = 0;
 }
 
 // A second binding of a name is kept (newest first in `all`) but only the
@@ -793,6 +794,7 @@ void CDefineTable::add(const char *name, const char *value) {
   all = new CDefineTableEntry(name, value, all);
   index.put(all->name, all);
   used[name[0] & 127] = true;
+  ++count;
 }
 
 const char *CDefineTable::getverv(const char *name) {

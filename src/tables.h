@@ -182,11 +182,12 @@ public:
   int bestaat(const char *name);
   // False when no define name starts with c.
   bool mayhave(char c) const { return used[c & 127]; }
-  bool empty() const { return !all; }
+  bool empty() const { return !count; }
 
 private:
   bool used[128];
   CDefineTableEntry *all;  // every binding of the pass, newest first
+  int count;               // an int, tested with the other per-line flags
   CNameIndex index;
 };
 
