@@ -34,7 +34,7 @@ void EndStatement() { lp = noText; }
 // text is then done with.
 void CheckOperandsEnd() {
   SkipBlanks();
-  if (*lp) Error("Unexpected", lp);
+  if (*lp) Error("Unexpected", lp, kErrorPass2);
   EndStatement();
 }
 
@@ -48,14 +48,15 @@ struct NestingBound {
   const int limit;
   const char *const message;
 };
-NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
-NestingBound repeats = {0, 256, "Repeat nesting too deep"};
-NestingBound textareas = {0, 256, "Textarea nesting too deep"};
+const int kMaxConditionalDepth = 1024, kMaxRepeatDepth = 256, kMaxTextareaDepth = 256;
+NestingBound conditionals = {0, kMaxConditionalDepth, "Conditional nesting too deep"};
+NestingBound repeats = {0, kMaxRepeatDepth, "Repeat nesting too deep"};
+NestingBound textareas = {0, kMaxTextareaDepth, "Textarea nesting too deep"};
 
 class NestingGuard {
 public:
   explicit NestingGuard(NestingBound &b) : bound(b) {
-    if (++bound.depth > bound.limit) Error(bound.message, nullptr, 3);
+    if (++bound.depth > bound.limit) Error(bound.message, nullptr, kFatal);
   }
   ~NestingGuard() { --bound.depth; }
   NestingGuard(const NestingGuard &) = delete;
@@ -77,7 +78,7 @@ const int kByteListSize = 130;
 
 void EmitByteList(int *list, int count, bool zeroAfter, const char *noArguments) {
   if (!count) {
-    Error(noArguments, nullptr);
+    Error(noArguments, nullptr, kErrorPass2);
     return;
   }
   if (zeroAfter) {
@@ -96,7 +97,7 @@ void ByteDirective(int mode, bool zeroAfter, const char *noArguments) {
 void OffsetByteDirective(int mode, bool zeroAfter) {
   uint32_t offset;
   if (!ParseExpression(lp, offset)) {
-    Error("Expression expected", nullptr);
+    Error("Expression expected", nullptr, kErrorPass2);
     return;
   }
   check8(offset);
@@ -127,12 +128,12 @@ void WordDirective(const WordKind &kind) {
   while (*lp) {
     uint32_t val;
     if (!ParseEmittedValue(lp, val)) {
-      Error("Syntax error", lp, 4);
+      Error("Syntax error", lp, kErrorOnce);
       return;
     }
     if (kind.check) kind.check(val);
     if (values == kMaxValues) {
-      Error(kind.tooMany, nullptr, 3);
+      Error(kind.tooMany, nullptr, kFatal);
       return;
     }
     ++values;
@@ -144,7 +145,7 @@ void WordDirective(const WordKind &kind) {
   }
   list[n] = -1;
   if (!values) {
-    Error(kind.noArguments, nullptr);
+    Error(kind.noArguments, nullptr, kErrorPass2);
     return;
   }
   if (kind.entryBits == 8)
@@ -169,11 +170,11 @@ void dirDWORD() { WordDirective(kDword); }
 void dirBLOCK() {
   uint32_t count, fill = 0;
   if (!ParseExpression(lp, count)) {
-    Error("Syntax Error", lp, 4);
+    Error("Syntax Error", lp, kErrorOnce);
     return;
   }
   if (IsNegative(count)) {
-    Error("Negative .block?", nullptr, 3);
+    Error("Negative .block?", nullptr, kFatal);
     return;
   }
   if (comma(lp) && !ParseExpression(lp, fill)) fill = 0;
@@ -184,10 +185,10 @@ void dirBLOCK() {
 // Address and output control
 
 void dirORG() {
-  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, 3);
+  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, kFatal);
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   if (val < CurAddress) Warning("Retrograde ORG", nullptr);
@@ -196,18 +197,18 @@ void dirORG() {
 
 void dirMAP() {
   AddressList = new MapEntry{AddressOfMAP, AddressList};
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (ParseExpression(lp, val))
+  bool forward;
+  if (ParseExpressionForward(lp, val, forward))
     AddressOfMAP = val;
   else
-    Error("Syntax error", nullptr, 4);
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+    Error("Syntax error", nullptr, kErrorOnce);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
 }
 
 void dirENDMAP() {
   if (!AddressList) {
-    Error("ENDMAP without MAP", nullptr);
+    Error("ENDMAP without MAP", nullptr, kErrorPass2);
     return;
   }
   MapEntry *top = AddressList;
@@ -218,12 +219,13 @@ void dirENDMAP() {
 
 void dirALIGN() {
   uint32_t boundary;
-  synerr = 0;
-  if (!ParseExpression(lp, boundary)) boundary = 4;
-  synerr = 1;
+  {
+    const ScopedRestore quiet(synerr, 0);
+    if (!ParseExpression(lp, boundary)) boundary = 4;
+  }
   if (boundary == 1) return;
   if (boundary < 2 || boundary > 32768 || (boundary & (boundary - 1))) {
-    Error("Illegal align", nullptr);
+    Error("Illegal align", nullptr, kErrorPass2);
     return;
   }
   EmitBlock(0, (0u - CurAddress) & (boundary - 1));
@@ -234,11 +236,11 @@ void dirALIGN() {
 void dirSIZE() {
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", bp, 4);
+    Error("Syntax error", bp, kErrorOnce);
     return;
   }
   if (pass == 2) {
-    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr);
+    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr, kErrorPass2);
     return;
   }
   if (size == -1) size = (int32_t)val;
@@ -258,14 +260,14 @@ const char *PhaseKeyword() {
 
 void dirPHASE() {
   const uint32_t realAddress = CurAddress;
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
-    Error("No address given", nullptr);
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
+    Error("No address given", nullptr, kErrorPass2);
     return;
   }
   phaseflag = 1;
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   ListFile();
   NestingGuard guard(textareas);
@@ -274,29 +276,29 @@ void dirPHASE() {
   const uint32_t savedDelta = loaddelta;
   loaddelta = realAddress + loaddelta - val;
   CurAddress = val;
-  if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", 2);
+  if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", kErrorPass2);
   loaddelta = savedDelta;
   CurAddress = realAddress + (CurAddress - val);
   EndStatement();
 }
 
-void dirENDT() { Error("Endt without textarea", nullptr); }
-void dirDEPHASE() { Error("Dephase without Phase", nullptr); }
-void dirENT() { Error("Ent without Disp", nullptr); }
+void dirENDT() { Error("Endt without textarea", nullptr, kErrorPass2); }
+void dirDEPHASE() { Error("Dephase without Phase", nullptr, kErrorPass2); }
+void dirENT() { Error("Ent without Disp", nullptr, kErrorPass2); }
 
 void dirFORG() {
   SkipBlanks();
   const int whence = (*lp == '+' || *lp == '-') ? 1 : 0;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   if (pass == 2) SeekDest((int32_t)val, whence);
 }
 
 void dirOUTPUT() {
-  char name[1024];
+  char name[kFileNameSize];
   const char *fn = getfilename(lp);
   if (*fn == '<') ++fn;
   CopyBounded(name, fn, sizeof name);
@@ -308,7 +310,7 @@ void dirOUTPUT() {
     if (m)
       mode = (int)(m - kModes);
     else
-      Error("Syntax error", bp, 4);
+      Error("Syntax error", bp, kErrorOnce);
     if (*lp) ++lp;
   }
   if (pass == 1) PlanImage(name);
@@ -328,9 +330,9 @@ void Conditional(bool condition, const char *keyword) {
   ListFile();
   const int r = condition ? ReadFile() : SkipFile();
   if (r == 1) {
-    if ((condition ? SkipFile() : ReadFile()) != 2) ErrorOpenBlock("No endif", 2);
+    if ((condition ? SkipFile() : ReadFile()) != 2) ErrorOpenBlock("No endif", kErrorPass2);
   } else if (r != 2) {
-    ErrorOpenBlock("No endif!", 2);
+    ErrorOpenBlock("No endif!", kErrorPass2);
   }
   EndStatement();
 }
@@ -341,12 +343,12 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
   char *p = line;
   while (*p && *p != 'i' && *p != 'I') ++p;
   if (!*p || !cmphstr(p, keyword)) {
-    Error(failure, nullptr, 3);
+    Error(failure, nullptr, kFatal);
     return;
   }
   const char *id = getid(p);
   if (!id) {
-    Error("Illegal identifier", nullptr, 1);
+    Error("Illegal identifier", nullptr, kErrorPass1);
     return;
   }
   Conditional((DefineTable.bestaat(id) != 0) == wantDefined, shown);
@@ -355,21 +357,21 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
 }  // namespace
 
 void dirIF() {
-  IsLabelNotFound = 0;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
 
 void dirIFDEF() { DefineConditional("ifdef", "IFDEF", "ifdef error", true); }
 void dirIFNDEF() { DefineConditional("ifndef", "IFNDEF", "ifndef error", false); }
-void dirELSE() { Error("Else without if", nullptr); }
-void dirENDIF() { Error("Endif without if", nullptr); }
+void dirELSE() { Error("Else without if", nullptr, kErrorPass2); }
+void dirENDIF() { Error("Endif without if", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Repetition
@@ -387,11 +389,9 @@ const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of 
 // the line source while they run, so readers of further lines
 // (conditionals, nested repeats) take their lines from them.
 void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const OpenBlock &start) {
-  const int oldLijst = lijst;
-  CStringList *const oldLijstp = lijstp, *const oldLijstend = lijstend;
+  const ScopedRestore keptLijst(lijst, 1);
+  const ScopedRestore keptLijstp(lijstp), keptLijstend(lijstend, stop);
   const ReadingContext replay(ReadingContext::kRepeat, start.keyword, start.at);
-  lijst = 1;
-  lijstend = stop;
   for (uint32_t i = 0; i < count && IsRunning; ++i) {
     lijstp = body;
     while (lijstp != stop && IsRunning) {
@@ -399,21 +399,18 @@ void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const Open
       ParseLine(true);
     }
   }
-  lijst = oldLijst;
-  lijstp = oldLijstp;
-  lijstend = oldLijstend;
 }
 
 void Repeat(const RepeatKind &kind) {
-  IsLabelNotFound = 0;
   uint32_t count;
-  if (!ParseExpression(lp, count)) {
-    Error("Syntax error", nullptr, 4);
+  bool forward;
+  if (!ParseExpressionForward(lp, count, forward)) {
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   if (IsNegative(count)) {
-    Error(kind.badCount, nullptr, 4);
+    Error(kind.badCount, nullptr, kErrorOnce);
     return;
   }
   CheckOperandsEnd();
@@ -423,7 +420,7 @@ void Repeat(const RepeatKind &kind) {
   // Inside a recorded body the block is a part of that body, not a copy.
   const bool copied = !lijst;
   CStringList *body = nullptr, *stop = nullptr;
-  if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, 1);
+  if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
   ListFile();
   const int oldListmacro = listmacro;
   listmacro = 1;
@@ -449,13 +446,13 @@ void dirDEFINE() {
   char *p = line;
   while (*p && *p != 'd' && *p != 'D') ++p;
   if (!*p || !cmphstr(p, "define")) {
-    Error("define error", nullptr, 3);
+    Error("define error", nullptr, kFatal);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   const char *id = getid(p);
   if (!id) {
-    Error("illegal define", nullptr);
+    Error("illegal define", nullptr, kErrorPass2);
     return;
   }
   CopyBounded(name, id, sizeof name);
@@ -492,21 +489,21 @@ namespace {
 
 void dirMACRO() {
   if (lijst) {
-    Error("No macro definitions allowed here", nullptr, 3);
+    Error("No macro definitions allowed here", nullptr, kFatal);
     return;
   }
   if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
   const char *id = getid(lp);
   if (!id) {
-    Error("Illegal macroname", nullptr, 1);
+    Error("Illegal macroname", nullptr, kErrorPass1);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof name);
   MacroTable.add(name, lp);
 }
 
-void dirENDM() { Error("End macro without macro", nullptr); }
+void dirENDM() { Error("End macro without macro", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Structures
@@ -517,19 +514,19 @@ void dirSTRUCT() {
   const int global = SkipGlobalMark(lp);
   char *id = getid(lp);
   if (!id) {
-    Error("Illegal structurename", nullptr, 1);
+    Error("Illegal structurename", nullptr, kErrorPass1);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
   if (comma(lp)) {
-    IsLabelNotFound = 0;
-    if (!ParseExpression(lp, offset)) {
-      Error("Syntax error", nullptr, 4);
+    bool forward;
+    if (!ParseExpressionForward(lp, offset, forward)) {
+      Error("Syntax error", nullptr, kErrorOnce);
       return;
     }
-    if (IsLabelNotFound) Error("Forward reference", nullptr, 0);
+    if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   }
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();
@@ -537,7 +534,7 @@ void dirSTRUCT() {
   ListFile();
   for (;;) {
     if (!GetNextLine()) {
-      ErrorOpenBlock("Unexpected end of structure", 1);
+      ErrorOpenBlock("Unexpected end of structure", kErrorPass1);
       break;
     }
     // An indented ENDS, tested on the raw line before comments are removed.
@@ -550,7 +547,7 @@ void dirSTRUCT() {
   EndStatement();
 }
 
-void dirENDS() { Error("End structre without structure", nullptr); }
+void dirENDS() { Error("End structre without structure", nullptr, kErrorPass2); }
 
 // ---------------------------------------------------------------------------
 // Modules, files, export, assert, display
@@ -563,7 +560,7 @@ void dirMODULE() {
   }
   const char *id = getid(lp);
   if (!id) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
   ModuleName = STRDUP(id);
@@ -571,7 +568,7 @@ void dirMODULE() {
 
 void dirENDMODULE() {
   if (!ModuleList) {
-    Error(".endmodule without module", nullptr);
+    Error(".endmodule without module", nullptr, kErrorPass2);
     return;
   }
   ModuleName = ModuleList->string;
@@ -581,7 +578,7 @@ void dirENDMODULE() {
 void dirEND() { IsRunning = 0; }
 
 void dirINCLUDE() {
-  char name[1024];
+  char name[kFileNameSize];
   CopyBounded(name, getfilename(lp), sizeof name);
   CheckOperandsEnd();
   ListFile();
@@ -598,20 +595,20 @@ void dirINCLUDE() {
 }
 
 void dirINCBIN() {
-  char name[1024];
+  char name[kFileNameSize];
   CopyBounded(name, getfilename(lp), sizeof name);
   int offset = -1, length = -1;
   if (comma(lp)) {
     const bool skipOffset = comma(lp);
     uint32_t val;
     if (!ParseExpression(lp, val)) {
-      Error("Syntax error", bp, 4);
+      Error("Syntax error", bp, kErrorOnce);
       return;
     }
     (skipOffset ? length : offset) = (int)val;
     if (!skipOffset && comma(lp)) {
       if (!ParseExpression(lp, val)) {
-        Error("Syntax error", bp, 4);
+        Error("Syntax error", bp, kErrorOnce);
         return;
       }
       length = (int)val;
@@ -624,17 +621,17 @@ void dirEXPORT() {
   if (pass == 1) return;
   const char *id = getid(lp);
   if (!id) {
-    Error("Syntax error", lp, 4);
+    Error("Syntax error", lp, kErrorOnce);
     return;
   }
-  char name[1024];
+  char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof name);
   IsLabelNotFound = 0;
   char *p = name;
   uint32_t val;
   getLabelValue(p, val);
   if (IsLabelNotFound) {
-    Error("Label not found", name, 5);
+    Error("Label not found", name, kErrorSkipLine);
     return;
   }
   WriteExp(name, val);
@@ -644,10 +641,10 @@ void dirASSERT() {
   const char *operand = lp;
   uint32_t val;
   if (!ParseExpression(lp, val)) {
-    Error("Syntax error", nullptr, 4);
+    Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (pass == 2 && !val) Error("Assertion failed", operand);
+  if (pass == 2 && !val) Error("Assertion failed", operand, kErrorPass2);
   CheckOperandsEnd();
 }
 
@@ -682,7 +679,7 @@ struct DisplayMessage {
   int format = 0;
 
   bool Fail(const char *message) {
-    Error(message, line);
+    Error(message, line, kErrorPass2);
     return false;
   }
 
@@ -753,11 +750,11 @@ void dirDISPLAY() {
   DisplayMessage m;
   for (;;) {
     if (SkipBlanks()) {
-      Error("[DISPLAY] Expression expected", nullptr);
+      Error("[DISPLAY] Expression expected", nullptr, kErrorPass2);
       break;
     }
     if (m.length >= kDisplayMax) {
-      Error("[DISPLAY] Too many arguments", lp);
+      Error("[DISPLAY] Too many arguments", lp, kErrorPass2);
       break;
     }
     if (!m.Item()) return;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -23,7 +23,7 @@
 
 char line[kLineSize + kLinePad];
 FILE *input = nullptr;
-char filename[1024];
+char filename[kFileNameSize];
 uint32_t CurrentLocalLine = 0;
 int IncludeLevel = -1;
 uint32_t maxlin = 0;
@@ -43,7 +43,7 @@ OpenBlock *openBlocks = nullptr;
 // The line of the file being read (the position of every message).
 SourcePlace FilePlace() { return {filepath, CurrentLocalLine}; }
 
-void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block = nullptr);
+void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block = nullptr);
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
 
 }  // namespace
@@ -71,7 +71,7 @@ OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(open
 
 OpenBlock::~OpenBlock() { openBlocks = outer; }
 
-void ErrorOpenBlock(const char *message, int level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
+void ErrorOpenBlock(const char *message, ErrorLevel level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
 
 // ================================================================ source
 
@@ -111,20 +111,16 @@ bool FillSource() {
   size_t want = sizeof(source->data) - 16;
   if (source->left >= 0 && source->left < (long)want) want = (size_t)source->left;
   source->len = want ? fread(source->data, 1, want, input) : 0;
-  if (!source->len && ferror(input)) Error("Read error", nullptr, 3);
+  if (!source->len && ferror(input)) Error("Read error", nullptr, kFatal);
   if (source->left >= 0) source->left -= (long)source->len;
   return source->len != 0;
 }
-
-// Reads the next line of `input` into `line`. Returns false at end of file.
-// The length limit counts the line as read, NUL bytes included, but not a
-// CR before the LF, which is dropped.
 
 // Cuts the next line when it ends within 64 bytes of the read position,
 // 16 bytes at a time, and drops a CR before its LF; false when the general
 // loop must do it.
 bool CutShortLine(size_t &n) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   if (source->len - source->pos < 64) return false;
   const char *from = source->data + source->pos;
   const __m128i newline = _mm_set1_epi8('\n');
@@ -176,6 +172,9 @@ bool CutShortLine(size_t &n) {
   return n;
 }
 
+// Reads the next line of `input` into `line`. Returns false at end of file.
+// The length limit counts the line as read, NUL bytes included, but not a
+// CR before the LF, which is dropped.
 bool ReadSourceLine() {
   size_t n;
   if (CutShortLine(n)) {
@@ -192,7 +191,7 @@ bool ReadSourceLine() {
     line[n - 2] = '\n';
     line[n - 1] = 0;
   }
-  if (n == kLineLimit && !crlf) Error("Line too long", nullptr, 3);
+  if (n == kLineLimit && !crlf) Error("Line too long", nullptr, kFatal);
   return true;
 }
 
@@ -203,7 +202,7 @@ int NextLine(const char *eofMessage) {
     NextRecordedLine();
     return 1;
   }
-  if (!ReadSourceLine()) ErrorOpenBlock(eofMessage, 3);
+  if (!ReadSourceLine()) ErrorOpenBlock(eofMessage, kFatal);
   return 1;
 }
 
@@ -282,14 +281,14 @@ void CheckByteOrderMark(FILE *f) {
   for (const ByteOrderMark &m : kMarks)
     if (n >= m.length && !memcmp(head, m.bytes, m.length)) {
       CurrentLocalLine = 1;
-      Error(m.message, nullptr, 3);
+      Error(m.message, nullptr, kFatal);
     }
 }
 
 // Opens the source file found at `path`, or ends the run with the error at
 // `includer`: something that is not a file, or a file that cannot be opened.
 FILE *OpenSource(const char *path, const char *shown, SourcePlace includer, const char *role) {
-  if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, 3);
+  if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, kFatal);
   FILE *f = fopen(path, "r");
   if (!f) OpeningFailed(includer, role, shown);
   return f;
@@ -329,7 +328,7 @@ void OpenFile(const char *nfilename) {
   memcpy(savedFilename, filename, sizeof(filename));
   CurrentLocalLine = 0;
   input = nullptr;
-  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, 3);
+  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, kFatal);
   char *lastComponent = nullptr;
   char *path = getpath(nfilename, &lastComponent);
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
@@ -538,13 +537,8 @@ FILE *listfp = nullptr;
 char listBuffer[1 << 16];
 size_t listUsed = 0;
 
-// A write error after the passes concerns no source line: its message is
-// "**Error** Write error (disk full?): NAME", without FILE (LINE).
-bool unplaced = false;
-
 [[noreturn]] void WriteError(const char *name) {
-  unplaced = !filename[0];
-  Error("Write error (disk full?)", name, 3);
+  Error("Write error (disk full?)", name, kFatal);
   ExitAssembler(1);
 }
 
@@ -590,8 +584,10 @@ void ListOut(const char *text, size_t n) {
 
 // Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break
 // ("<head> MESSAGE[: CONTEXT]" for a write error after the passes).
+// Outside every source file (after the passes) a message concerns no line:
+// "<head> MESSAGE[: CONTEXT]", without FILE (LINE).
 void FormatMessage(const char *head, const char *message, const char *context) {
-  int n = !unplaced ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
+  int n = filename[0] ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
                                  (unsigned long)CurrentLocalLine, message)
                       : snprintf(eline, sizeof(eline), "%s %s", head, message);
   if (n < 0) n = 0;
@@ -634,9 +630,12 @@ void GnuLine(SourcePlace at, const char *kind, const char *text, const char *con
   fwrite(out, 1, len, stderr);
 }
 
+// A note's text: a name, a path and a line number.
+const size_t kNoteSize = 1024;
+
 // A note at `at` whose text names `from` (a place in a file).
 void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
-  char text[1024];
+  char text[kNoteSize];
   if (name)
     snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
@@ -679,17 +678,17 @@ void Show(SourcePlace at, const char *head, const char *kind, const char *messag
   ChainNotes(at);
 }
 
-void ErrorAt(SourcePlace at, const char *message, const char *context, int level, const OpenBlock *block) {
+void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block) {
   const int current = (int)CurrentLocalLine;
-  if (skiperrors && current == PreviousErrorLine && level != 3) return;
-  if (level == 4 && current == PreviousErrorLine) return;
-  if (level == 1 && pass != 1) return;
-  if ((level == 2 || level == 4 || level == 5) && pass != 2) return;
-  skiperrors = level == 5;
+  if (skiperrors && current == PreviousErrorLine && level != kFatal) return;
+  if (level == kErrorOnce && current == PreviousErrorLine) return;
+  if (level == kErrorPass1 && pass != 1) return;
+  if ((level == kErrorPass2 || level == kErrorOnce || level == kErrorSkipLine) && pass != 2) return;
+  skiperrors = level == kErrorSkipLine;
   PreviousErrorLine = current;
   ++ErrorCount;
   Show(at, "**Error**", "error", message, context, block);
-  if (level == 3) ExitAssembler(1);
+  if (level == kFatal) ExitAssembler(1);
 }
 
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
@@ -707,7 +706,7 @@ void ErrorAt(SourcePlace at, const char *message, const char *context, int level
 
 }  // namespace
 
-void Error(const char *message, const char *context, int level) { ErrorAt(FilePlace(), message, context, level); }
+void Error(const char *message, const char *context, ErrorLevel level) { ErrorAt(FilePlace(), message, context, level); }
 
 int gnuformat = 0;
 int warningsareerrors = 0;
@@ -758,7 +757,7 @@ void OptionalWarning(WarningKind kind, const char *message, const char *context)
 // With -Werror a warning is reported as an error with the same text and
 // counted as one (exit status 1, no image); it is not subject to the
 // suppression of errors on the same line and leaves that state alone.
-void Warning(const char *message, const char *context, int) {
+void Warning(const char *message, const char *context) {
   if (pass == 1) return;
   if (warningsareerrors) {
     ++ErrorCount;
@@ -933,7 +932,7 @@ namespace {
 void EmitByteList(const int *list, int count) {
   eadres = (int32_t)CurAddress;
   if (!count) {
-    Error("Illegal instruction", line, 4);
+    Error("Illegal instruction", line, kErrorOnce);
     *lp = 0;
     return;
   }
@@ -999,7 +998,7 @@ void OpenDest(int mode) {
   output = OpenOutputFile("image", destfilename, mode != 0);
   setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   destopen = 1;
-  if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, 3);
+  if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, kFatal);
 }
 
 namespace {
@@ -1031,7 +1030,7 @@ void NewDest(const char *newfilename, int mode) {
 
 void SeekDest(long offset, int whence) {
   WriteDest();
-  if (!output || fseek(output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, 3);
+  if (!output || fseek(output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, kFatal);
 }
 
 namespace {
@@ -1041,7 +1040,7 @@ void FinishDest() {
   if (!output) return;
   if (size != -1) {
     if (destlen > (uint32_t)size) {
-      Error("File exceeds 'size'", nullptr);
+      Error("File exceeds 'size'", nullptr, kErrorPass2);
     } else {
       uint32_t pad = (uint32_t)size - destlen;
       while (pad--) PutDest(0);
@@ -1097,8 +1096,8 @@ void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, 
   while (count > 0) {
     const size_t want = count < (int)sizeof(block) ? (size_t)count : sizeof(block);
     const size_t got = fread(block, 1, want, f);
-    if (ferror(f)) Error("Read error", name, 3);
-    if (got < want) Error(shortMessage, name, 3);
+    if (ferror(f)) Error("Read error", name, kFatal);
+    if (got < want) Error(shortMessage, name, kFatal);
     use(block, got);
     count -= (int)got;
   }
@@ -1110,7 +1109,7 @@ void BinIncFile(const char *fname, int offset, int length) {
   char *path = getpath(fname, nullptr);
   const char *shown = fname[0] == '<' ? fname + 1 : fname;
   // Only a regular file has an end to copy up to (/dev/zero has none).
-  if (IsSpecialFile(path)) Error("Read error", shown, 3);
+  if (IsSpecialFile(path)) Error("Read error", shown, kFatal);
   FILE *bif = fopen(path, "rb");
   if (!bif) ErrorOpeningFile("binary file", shown);
   NoteInputFile(path, true);
@@ -1136,7 +1135,7 @@ void BinIncFile(const char *fname, int offset, int length) {
     do {
       const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
       got = want ? fread(pass == 2 ? destbuf : chunk, 1, want, bif) : 0;
-      if (ferror(bif)) Error("Read error", shown, 3);
+      if (ferror(bif)) Error("Read error", shown, kFatal);
       if (pass == 2) {
         if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), destbuf, got);
         desttel = (uint32_t)got;
@@ -1329,7 +1328,7 @@ void ListFileSkip(const char *text) {
   }
   appendsource(p, text);
   ListCommit(p);
-  if (nEB) Error("Internal error lfs", nullptr, 3);
+  if (nEB) Error("Internal error lfs", nullptr, kFatal);
   EndListedLine();
 }
 
@@ -1373,7 +1372,7 @@ const char *AddressText(uint32_t address) {
 // module or label prefix in force; false (reported) when it is not one
 // expression or uses an unknown label.
 bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
-  char buf[1024];
+  char buf[kLineSize];  // read as a line is
   const int errorsBefore = ErrorCount;
   bool ok = strlen(text) < sizeof buf;
   if (ok) {
@@ -1389,7 +1388,7 @@ bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
   if (!ok) {
     char message[64];
     snprintf(message, sizeof message, "Bad expression for %s", option);
-    Error(message, text);
+    Error(message, text, kErrorPass2);
   }
   return ok;
 }
@@ -1399,7 +1398,7 @@ bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high)
   if (value >= low && value <= high) return true;
   char message[64];
   snprintf(message, sizeof message, "Value out of range for %s", option);
-  Error(message, AddressText(value));
+  Error(message, AddressText(value), kErrorPass2);
   return false;
 }
 
@@ -1495,11 +1494,11 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
   if (loadRuns.empty()) {
-    Error("No code for the tape file", nullptr);
+    Error("No code for the tape file", nullptr, kErrorPass2);
     return;
   }
   if (FirstOutside(0, 0xFFFF, bad)) {
-    Error("Tape byte beyond FFFFh", AddressText(bad));
+    Error("Tape byte beyond FFFFh", AddressText(bad), kErrorPass2);
     return;
   }
   if (taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
@@ -1508,7 +1507,7 @@ void PrepareTape(uint32_t entry) {
   if (taploader) {
     const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
     if (program.size() > kTapMaxData) {
-      Error("Too many blocks for the tape loader", nullptr);
+      Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
       return;
     }
     TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
@@ -1528,11 +1527,11 @@ const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 void PrepareSnapshot(uint32_t entry) {
   uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
   if (loadRuns.empty()) {
-    Error("No code for the snapshot", nullptr);
+    Error("No code for the snapshot", nullptr, kErrorPass2);
     return;
   }
   if (FirstOutside(kRamStart, 0xFFFF, bad)) {
-    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad));
+    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad), kErrorPass2);
     return;
   }
   if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
@@ -1550,7 +1549,7 @@ void PrepareSnapshot(uint32_t entry) {
   }
   for (uint32_t a = stored; a < stored + 2; ++a)
     if (used[a - kRamStart]) {
-      Error("Snapshot stack overwrites the image", AddressText(a));
+      Error("Snapshot stack overwrites the image", AddressText(a), kErrorPass2);
       return;
     }
   Put16(ram + (stored - kRamStart), entry);

@@ -6,8 +6,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#include "loose.h"
 
 class CStringList;
+
+// Saves a global (a scalar or a buffer) and puts it back when the scope
+// ends, on every return; the second form also sets it for the scope.
+template <typename T>
+class ScopedRestore {
+ public:
+  explicit ScopedRestore(T &variable) : variable_(variable) { memcpy(&saved_, &variable, sizeof(T)); }
+  ScopedRestore(T &variable, const T &value) : ScopedRestore(variable) { variable = value; }
+  ~ScopedRestore() { memcpy(&variable_, &saved_, sizeof(T)); }
+  ScopedRestore(const ScopedRestore &) = delete;
+  ScopedRestore &operator=(const ScopedRestore &) = delete;
+
+ private:
+  T &variable_;
+  T saved_;
+};
 
 // --- Source files ---
 // A source line is at most kLineSize - 1 characters; the buffer has room for
@@ -16,7 +35,7 @@ static const unsigned kLineSize = 1024;
 static const unsigned kLinePad = 64;
 extern char line[kLineSize + kLinePad];
 extern FILE *input;
-extern char filename[1024];
+extern char filename[kFileNameSize];
 extern uint32_t CurrentLocalLine;
 extern int IncludeLevel;
 extern uint32_t maxlin;
@@ -57,8 +76,18 @@ extern int ErrorCount, WarningCount;
 extern int PreviousErrorLine;
 extern int skiperrors;
 extern char eline[2048];
-void Error(const char *message, const char *context, int level = 2);
-void Warning(const char *message, const char *context, int level = 0);
+// When an error is shown, and what follows it. Any error but a fatal one is
+// dropped after a kErrorSkipLine error on the same line.
+enum ErrorLevel {
+  kErrorBothPasses,  // in either pass
+  kErrorPass1,       // in pass 1 only
+  kErrorPass2,       // in pass 2 only
+  kFatal,            // in either pass, always; then exit status 1
+  kErrorOnce,        // in pass 2, unless another error was shown on the line
+  kErrorSkipLine,    // in pass 2; the line's later errors are dropped
+};
+void Error(const char *message, const char *context, ErrorLevel level);
+void Warning(const char *message, const char *context);
 // Every exit with status 1 goes through here: a partly written image of
 // pass 2 is deleted, the listing kept, other unfinished outputs removed.
 [[noreturn]] void ExitAssembler(int status);
@@ -122,7 +151,7 @@ struct OpenBlock {
 };
 // Error about the innermost open block's missing end; the GNU format adds
 // a note at the line where that block began.
-void ErrorOpenBlock(const char *message, int level);
+void ErrorOpenBlock(const char *message, ErrorLevel level);
 
 // --- Emission ---
 extern uint32_t CurAddress;

@@ -14,12 +14,12 @@
 #include "tables.h"
 #include "z80.h"
 
-char sourcefilename[1024], destfilename[1024], listfilename[1024], expfilename[1024], symfilename[1024];
+char sourcefilename[kFileNameSize], destfilename[kFileNameSize], listfilename[kFileNameSize], expfilename[kFileNameSize], symfilename[kFileNameSize];
 int labellisting = 0, listfile = 1, symfile = 0;
 CStringList *dirlstp = nullptr;
 char *huidigzoekpad = nullptr;
 int pass = 0;
-char depfilename[1024], tapfilename[1024], snafilename[1024], hexfilename[1024], tapname[1024];
+char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
 const char *entryexpression = nullptr, *snaspexpression = nullptr;
 int taploader = 0, cyclelisting = 0;
 CStringList *cmdlinedefines = nullptr;
@@ -71,7 +71,7 @@ void AddIncludeDirectory(const char *dir) {
 // DEFINE reads it; a later -D of the same name replaces the earlier one.
 void AddCommandLineDefine(const char *text) {
   if (strlen(text) > kNameLimit) CommandLineError("Define too long: ", text);
-  char name[1024];
+  char name[kFileNameSize];
   strcpy(name, text);
   char *const equals = strchr(name, '=');
   if (equals) *equals = 0;
@@ -93,7 +93,7 @@ void AddCommandLineDefine(const char *text) {
 // define table is emptied before each pass, so each pass applies them anew.
 void ApplyCommandLineDefines() {
   for (const CStringList *d = cmdlinedefines; d; d = d->next) {
-    char name[1024];
+    char name[kFileNameSize];
     CopyBounded(name, d->string, sizeof name);
     char *const equals = strchr(name, '=');
     if (equals) *equals = 0;

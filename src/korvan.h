@@ -2,9 +2,11 @@
 #ifndef KORVAN_KORVAN_H
 #define KORVAN_KORVAN_H
 
+#include "loose.h"
+
 class CStringList;
 
-extern char sourcefilename[1024], destfilename[1024], listfilename[1024], expfilename[1024], symfilename[1024];
+extern char sourcefilename[kFileNameSize], destfilename[kFileNameSize], listfilename[kFileNameSize], expfilename[kFileNameSize], symfilename[kFileNameSize];
 extern int labellisting, listfile, symfile;
 extern CStringList *dirlstp;
 extern char *huidigzoekpad;
@@ -12,7 +14,7 @@ extern int pass;
 // Options beyond the classic four: -M, --tap, --sna, --hex, --tap-name,
 // --entry, --sna-sp, --tap-loader, --cycles, -D (in the order given, each
 // "NAME" or "NAME=TEXT"). Empty names and null expressions when not given.
-extern char depfilename[1024], tapfilename[1024], snafilename[1024], hexfilename[1024], tapname[1024];
+extern char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
 extern const char *entryexpression, *snaspexpression;
 extern int taploader, cyclelisting;
 extern CStringList *cmdlinedefines;

@@ -6,6 +6,9 @@
 #include <cstdio>
 
 static const int kPathSize = 512;
+// A file name as given on the command line or to a directive, and the other
+// names the command line gives (defines, the tape name).
+static const size_t kFileNameSize = 1024;
 
 // Builds directory + "/" + name into buffer (kPathSize); false when the
 // path does not fit or no readable file is there.

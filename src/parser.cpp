@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -36,7 +36,7 @@ int expressionDepth = 0;
 
 struct DepthGuard {
   DepthGuard() {
-    if (++expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, 3);
+    if (++expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, kFatal);
   }
   ~DepthGuard() { --expressionDepth; }
 };
@@ -134,7 +134,7 @@ uint32_t Combine(OperatorId id, uint32_t l, uint32_t r) {
     default: break;
   }
   if (!r) {
-    Error("Division by zero", nullptr);
+    Error("Division by zero", nullptr, kErrorPass2);
     return 0;
   }
   return id == kOpDiv ? l / r : l % r;
@@ -144,9 +144,6 @@ int ParseExpUnair(char *&p, uint32_t &nval);
 int ParseExpPrim(char *&p, uint32_t &nval);
 extern const Level kLevelFunctions[];
 
-// An expression of at least `level`: a unary operand, then operators of
-// that level or higher, all left-associative. The right operand of an
-// operator of level k is an expression of level k + 1.
 // A name that starts with one of these letters may be a prefix operator
 // (not, low, high).
 inline bool MayBePrefixWord(char c) {
@@ -208,6 +205,9 @@ int ParseOperators(char *&p, uint32_t left, uint32_t &nval, int level) {
   return 1;
 }
 
+// An expression of at least `level`: a unary operand, then operators of
+// that level or higher, all left-associative. The right operand of an
+// operator of level k is an expression of level k + 1.
 int ParseLevel(char *&p, uint32_t &nval, int level) {
   uint32_t left;
   if (!ReadOperand(p, left)) return 0;
@@ -261,7 +261,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     ++p;
     if (!ParseExpression(p, nval)) return 0;
     if (!need(p, ')')) {
-      Error("')' expected", nullptr);
+      Error("')' expected", nullptr, kErrorPass2);
       return 0;
     }
     return 1;
@@ -275,7 +275,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     return 1;
   }
   if (getCharConst(p, nval)) return 1;
-  if (synerr) Error("Syntax error", p, 4);
+  if (synerr) Error("Syntax error", p, kErrorOnce);
   return 0;
 }
 
@@ -304,16 +304,21 @@ int ParseExpression(char *&p, uint32_t &nval) {
   return 0;
 }
 
+int ParseExpressionForward(char *&p, uint32_t &nval, bool &forward) {
+  IsLabelNotFound = 0;
+  const int ok = ParseExpression(p, nval);
+  forward = IsLabelNotFound;
+  return ok;
+}
+
 // Pass 1 only counts bytes, so a value that only fills them is not needed
 // there: its plain labels are read without their lookups (each reads as 0,
 // as a forward reference does). Its errors are reported in pass 2 only, so
 // the other values change nothing either.
 int ParseEmittedValue(char *&p, uint32_t &nval) {
   if (pass != 1) return ParseExpression(p, nval);
-  SkipLabelLookups = true;
-  const int ok = ParseExpression(p, nval);
-  SkipLabelLookups = false;
-  return ok;
+  const ScopedRestore skip(SkipLabelLookups, true);
+  return ParseExpression(p, nval);
 }
 
 // ------------------------------------------------------- define substitution
@@ -386,7 +391,8 @@ struct LineWriter {
 
 
 // One left-to-right scan of `text` into sline; true when it replaced
-// anything. `open`, `openedHere` are the block-comment counts it maintains.
+// anything. `earlier`, `openedHere`: the counts it maintains of the block
+// comments still open, opened on earlier lines and on this one.
 bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;
@@ -433,8 +439,8 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       const size_t n = (size_t)(p - start);
       const bool candidate = DefineTable.mayhave(c) || (macrolabp && MacroDefineTable.mayhave(c));
       const char *rep = nullptr;
-      if (candidate && n < 1024) {
-        char id[1024];
+      if (candidate && n < kLineSize) {
+        char id[kLineSize];
         memcpy(id, start, n);
         id[n] = 0;
         rep = DefineTable.getverv(id);
@@ -462,7 +468,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
 // False when the line needs the full scan (a block comment opens). A line
 // in `line` is scanned 16 bytes at a time (the buffer has room to read past
 // its end) and copied to sline as it goes.
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // Offset of the first NUL, ";", "/", or quote at or after `at`; the bytes
 // before it are copied to sline.
 size_t NextStop(const char *text, size_t at) {
@@ -482,7 +488,7 @@ size_t NextStop(const char *text, size_t at) {
 #endif
 
 bool CopyPlainLine(const char *text) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   if (text == line) {
     size_t at = 0;
     for (;;) {
@@ -521,9 +527,9 @@ bool CopyPlainLine(const char *text) {
   LineWriter w{sline, 0, false};
   bool replaced = ScanLine(text, comlin, comnxtlin, w);
   while (true) {
-    if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, 3);
+    if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, kFatal);
     if (!replaced) return sline;
-    if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+    if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
     memcpy(rescanBuffer, sline, w.n + 1);
     // A rescan starts outside any block comment; comments that the
     // replacement text opens stay open for the following lines.
@@ -537,7 +543,7 @@ bool CopyPlainLine(const char *text) {
 }  // namespace
 
 char *ReplaceDefine(char *text) {
-  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, 3);
+  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
   if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp && CopyPlainLine(text)) return sline;
   return ScanAndRescan(text);
 }
@@ -564,8 +570,8 @@ void NoteCommentStart() {
   commentLine = CurrentLocalLine;
 }
 
-const int kMaxSafeDepth = 260;
-char savedSlines[kMaxSafeDepth][sizeof(sline)];
+// One saved line per macro expansion in progress.
+char savedSlines[kMaxMacroDepth][sizeof(sline)];
 int safeDepth = 0;
 
 // name-operator: a name that ends in "!" or "?" right before "=" takes in
@@ -621,7 +627,7 @@ void WarnOpenComment() {
 }
 
 void ParseLine(bool withLabel) {
-  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, 3);
+  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++CurrentGlobalLine;
   comnxtlin = 0;
   replacedefineteller = 0;
@@ -638,13 +644,13 @@ void ParseLine(bool withLabel) {
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
     if (!SkipBlanks()) ParseInstruction();
-    if (!SkipBlanks()) Error("Unexpected", lp);
+    if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
   }
   ListFile();
 }
 
 void ParseLineSafe(bool withLabel) {
-  if (safeDepth >= kMaxSafeDepth) Error("Macro nesting too deep", nullptr, 3);
+  if (safeDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *saved = savedSlines[safeDepth++];
   char *savedLp = lp;
   memcpy(saved, sline, sizeof(sline));
@@ -662,7 +668,7 @@ namespace {
   const int global = SkipGlobalMark(p);
   char *id = getid(p);
   if (!id) return;
-  char word[1024];
+  char word[kLineSize];
   CopyBounded(word, id, sizeof(word));
   if (StructureTable.emit(word, nullptr, p, global)) {
     *lp = 0;
@@ -689,9 +695,10 @@ int ParseDirective(char *word, size_t length) {
     if (word[0] != '#' || word[1] != '#') return 0;
     lp = word + 2;
     uint32_t n;
-    synerr = 0;
-    if (!ParseExpression(lp, n)) n = 4;
-    synerr = 1;
+    {
+      const ScopedRestore quiet(synerr, 0);
+      if (!ParseExpression(lp, n)) n = 4;
+    }
     AddressOfMAP += (0u - AddressOfMAP) & (n - 1);
     return 1;
   }
@@ -733,11 +740,12 @@ enum LabelKind { kAddress, kConstant, kAssignment, kField };
 // Value of an EQU or "=" expression; reports what the kind demands.
 uint32_t DefinitionValue(const char *forwardMessage) {
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
-    Error("Expression error", lp);
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
+    Error("Expression error", lp, kErrorPass2);
     val = 0;
   }
-  if (IsLabelNotFound) Error(forwardMessage, nullptr, 1);
+  if (forward) Error(forwardMessage, nullptr, kErrorPass1);
   return val;
 }
 
@@ -746,14 +754,14 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind) {
   if (!full) return;
   if (pass == 1) {
     if (kind == kAssignment) {
-      if (!LabelTable.insert(full, val, true)) Error("Impossible assign", full, 1);
+      if (!LabelTable.insert(full, val, true)) Error("Impossible assign", full, kErrorPass1);
     } else if (!LabelTable.insert(full, val, false)) {
-      Error("Duplicate label", full, 1);
+      Error("Duplicate label", full, kErrorPass1);
     }
   } else {
     char *t = text;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
+    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (kind == kAssignment && old != val) LabelTable.update(full, val);
   }
   FreeLabelName(full);
@@ -765,7 +773,7 @@ namespace {
 
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
-  char label[1024];
+  char label[kLineSize];
   char *end = LabelFieldEnd(lp);
   const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
   memcpy(label, lp, n);
@@ -774,11 +782,10 @@ namespace {
   const bool colon = *lp == ':';
   if (colon) ++lp;
   SkipBlanks();
-  IsLabelNotFound = 0;
 
   if (label[0] >= '0' && label[0] <= '9') {
     if (needequ() || needassign() || needfield()) {
-      Error("Numberlabels only allowed as addresslabels", nullptr);
+      Error("Numberlabels only allowed as addresslabels", nullptr, kErrorPass2);
       return;
     }
     uint32_t number = 0;
@@ -799,17 +806,19 @@ namespace {
     kind = kField;
     val = AddressOfMAP;
     uint32_t fieldSize;
-    synerr = 0;
-    if (ParseExpression(lp, fieldSize)) AddressOfMAP += fieldSize;
-    synerr = 1;
-    if (IsLabelNotFound) Error("Forward reference_3", nullptr, 1);
+    bool forward;
+    {
+      const ScopedRestore quiet(synerr, 0);
+      if (ParseExpressionForward(lp, fieldSize, forward)) AddressOfMAP += fieldSize;
+    }
+    if (forward) Error("Forward reference_3", nullptr, kErrorPass1);
   } else {
     char *p = lp;
     const int global = SkipGlobalMark(p);
     SkipBlanks(p);
     char *id = StructureTable.mayhave(*p) ? getid(p) : nullptr;  // only a structure's name is read
     if (id) {
-      char word[1024];
+      char word[kLineSize];
       CopyBounded(word, id, sizeof(word));
       if (StructureTable.emit(word, label, p, global)) {
         lp = p;
@@ -852,7 +861,7 @@ void ParseStructLabel(structcls *st) {
   prevlab = nullptr;
   if (white()) return;
   if (*lp == '.') ++lp;
-  static char label[1024];
+  static char label[kLineSize];
   size_t n = 0;
   while (islabchar(*lp)) {
     if (n < sizeof(label) - 1) label[n++] = *lp;
@@ -863,7 +872,7 @@ void ParseStructLabel(structcls *st) {
   SkipBlanks();
   if (!n) return;
   if (label[0] >= '0' && label[0] <= '9') {
-    Error("Numberlabels not allowed within structs", nullptr);
+    Error("Numberlabels not allowed within structs", nullptr, kErrorPass2);
     return;
   }
   prevlab = label;
@@ -888,11 +897,11 @@ void ParseValueMember(structcls *st, structmembs kind) {
 void ParseBlockMember(structcls *st) {
   uint32_t length, fill = 0;
   if (!ParseExpression(lp, length)) {
-    Error("Expression expected", nullptr, 1);
+    Error("Expression expected", nullptr, kErrorPass1);
     length = 1;
   }
   if (comma(lp) && !ParseExpression(lp, fill)) {
-    Error("Expression expected", nullptr, 1);
+    Error("Expression expected", nullptr, kErrorPass1);
     fill = 0;
   }
   check8(fill);
@@ -919,7 +928,7 @@ void ParseNestedMember(structcls *st) {
   structcls *inner = StructureTable.zoek(id, global);
   if (!inner) return;
   if (inner == st) {
-    Error("Recursive structure", nullptr, 1);
+    Error("Recursive structure", nullptr, kErrorPass1);
     lp += strlen(lp);
     return;
   }
@@ -958,5 +967,5 @@ void ParseStructLine(structcls *st) {
   ParseStructLabel(st);
   if (SkipBlanks()) return;
   ParseInSTRUCTion(st);
-  if (!SkipBlanks()) Error("Unexpected", lp);
+  if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
 }

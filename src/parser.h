@@ -16,6 +16,9 @@ extern uint32_t CurrentGlobalLine;
 extern int synerr;
 
 int ParseExpression(char *&p, uint32_t &nval);
+// ParseExpression that also tells whether the expression used a label not
+// found (a forward reference in pass 1).
+int ParseExpressionForward(char *&p, uint32_t &nval, bool &forward);
 // Whether `word` is a prefix operator word (not, low, high) as written.
 bool IsPrefixOperatorWord(const char *word);
 // ParseExpression for a value that only fills emitted bytes.

@@ -14,7 +14,7 @@ namespace {
 // Names handed out by getid/getinstr/getfilename: a small ring of fixed
 // buffers, so that a caller may hold a few names at once without allocating.
 const int kNameBuffers = 8;
-char nameRing[kNameBuffers][1024];
+char nameRing[kNameBuffers][kLineSize];  // a word of a line fits
 int nameNext = 0;
 
 char *NextNameBuffer() {
@@ -31,39 +31,50 @@ inline bool IsAlnum(char c) { return IsLetter(c) || IsDigit(c); }
 
 }  // namespace
 
-// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
-// digits and _.?!#@. Identifier start: letters and _. Operator: first
-// characters of the operators. Alnum: letters and digits.
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 #endif
 
-const unsigned char kCharClass[256] = {
-    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 10, 0, 2, 0, 8, 8, 0, 0, 0, 8, 8, 0, 8, 2, 8,
-    18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 0, 0, 8, 8, 8, 2,
-    2, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
-    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 0, 0, 8, 6,
-    0, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
-    22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 0, 8, 0, 8, 0,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-};
+namespace {
+
+constexpr bool InSet(int c, const char *set) {
+  for (; *set; ++set)
+    if (c == *set) return true;
+  return false;
+}
+
+// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
+// digits and _.?!#@. Identifier start: letters and _. Operator: first
+// characters of the operators. Alnum: letters and digits.
+constexpr unsigned char CharClassOf(int c) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  const bool digit = c >= '0' && c <= '9';
+  int k = 0;
+  if ((c >= 1 && c <= ' ') || c >= 128) k |= kClassBlank;
+  if (letter || digit || InSet(c, "_.?!#@")) k |= kClassLabel;
+  if (letter || c == '_') k |= kClassIdStart;
+  if (InSet(c, "!%&*+-/<=>^|~")) k |= kClassOperator;
+  if (letter || digit) k |= kClassAlnum;
+  return (unsigned char)k;
+}
+
+constexpr std::array<unsigned char, 256> CharClassTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = CharClassOf(c);
+  return table;
+}
+
+}  // namespace
+
+constexpr std::array<unsigned char, 256> kCharClass = CharClassTable();
 
 char *getid(char *&p) {
   SkipBlanks(p);
   if (!IsLetter(*p) && *p != '_') return nullptr;
   char *b = NextNameBuffer();
   int n = 0;
-  while (islabchar(*p) && n < 1023) b[n++] = *p++;
+  while (islabchar(*p) && n < (int)kLineSize - 1) b[n++] = *p++;
   b[n] = 0;
   return b;
 }
@@ -96,7 +107,7 @@ char *getinstr(char *&p) {
   char *b = NextNameBuffer();
   int n = 0;
   b[n++] = *p++;
-  while (IsAlnum(*p) && n < 1023) b[n++] = *p++;
+  while (IsAlnum(*p) && n < (int)kLineSize - 1) b[n++] = *p++;
   b[n] = 0;
   return b;
 }
@@ -156,7 +167,7 @@ int need(char *&p, char c) {
 int needcomma(char *&p) {
   SkipBlanks(p);
   const int ok = *p == ',';
-  if (!ok) Error("Comma expected", nullptr);
+  if (!ok) Error("Comma expected", nullptr, kErrorPass2);
   if (*p) ++p;
   return ok;
 }
@@ -174,9 +185,9 @@ int oparen(char *&p, char c) {
   return 1;
 }
 
-int cparen(char *&p) {
+int cparen(char *&p, int partner) {
   SkipBlanks(p);
-  if (*p != cpc) return 0;
+  if (*p != partner) return 0;
   ++p;
   return 1;
 }
@@ -245,7 +256,7 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
   while (lettersToo ? IsAlnum(*p) : IsDigit(*p)) {
     const int d = getval(*p);
     if (d >= base) {
-      Error("Digit not in base", context);
+      Error("Digit not in base", context, kErrorPass2);
       return false;
     }
     v = v * base + d;
@@ -256,7 +267,7 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
     ++p;
   }
   if (p == start) {
-    Error("Syntax error", context, 4);
+    Error("Syntax error", context, kErrorOnce);
     return false;
   }
   return true;
@@ -393,7 +404,7 @@ int ReadConstant(char *&op, uint32_t &val) {
       --q;
       const int d = getval(*q);
       if (d >= base) {
-        Error("Digit not in base", op);
+        Error("Digit not in base", op, kErrorPass2);
         return 0;
       }
       if (d && weightBig) overflow = true;
@@ -410,7 +421,7 @@ int ReadConstant(char *&op, uint32_t &val) {
     }
     p = end;
   }
-  if (overflow) Error("Overflow", op, 5);
+  if (overflow) Error("Overflow", op, kErrorSkipLine);
   val = (uint32_t)v;
   op = p;
   return 1;
@@ -427,7 +438,7 @@ int getCharConst(char *&p, uint32_t &val) {
   if (!*e || e == s) return 0;
   uint32_t v = 0;
   for (char *c = s; c < e; ++c) v = v * 256 + (unsigned char)*c;
-  if (e - s > 4) Error("Overflow", p, 5);
+  if (e - s > 4) Error("Overflow", p, kErrorSkipLine);
   val = v;
   p = e + 1;
   return 1;
@@ -470,7 +481,7 @@ int getCharConstChar1(char *&op, uint32_t &val) {
     return 1;
   }
   val = '\\';
-  Error("Unknown escape", op);
+  Error("Unknown escape", op, kErrorPass2);
   return 1;
 }
 
@@ -496,12 +507,12 @@ char *getfilename(char *&p) {
     ++p;
   }
   if (form == '<') fn[n++] = '<';
-  while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < 1023) fn[n++] = *p++;
+  while (*p && *p != '"' && *p != '>' && !(form == 0 && *p == ':') && n < (int)kLineSize - 1) fn[n++] = *p++;
   fn[n] = 0;
   if (form == '"' && *p == '>') {
-    Error("No closing '\"'", nullptr);
+    Error("No closing '\"'", nullptr, kErrorPass2);
   } else if (form == '<' && *p == '"') {
-    Error("No closing '>'", nullptr);
+    Error("No closing '>'", nullptr, kErrorPass2);
   } else if (*p) {
     ++p;
   }
@@ -517,26 +528,26 @@ char *getfilename(char *&p) {
 
 int check8(uint32_t val) {
   if (val <= 255 || val >= 4294967168u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
 int check8o(uint32_t val) {
   const int32_t v = (int32_t)val;
   if (v >= -128 && v <= 127) return 1;
-  Error("Offset out of range", nullptr);
+  Error("Offset out of range", nullptr, kErrorPass2);
   return 0;
 }
 
 int check16(uint32_t val) {
   if (val <= 65535 || val >= 4294934528u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
 int check24(uint32_t val) {
   if (val <= 16777215 || val >= 4286578688u) return 1;
-  Error("Bytes lost", nullptr);
+  Error("Bytes lost", nullptr, kErrorPass2);
   return 0;
 }
 
@@ -615,25 +626,25 @@ int getBytes(char *&p, int *e, int add, int dc) {
   for (;;) {
     SkipBlanks(p);
     if (!*p) {
-      Error("Expression expected", nullptr, 5);
+      Error("Expression expected", nullptr, kErrorSkipLine);
       break;
     }
     if (t == 128) {
-      Error("Too many arguments", p, 5);
+      Error("Too many arguments", p, kErrorSkipLine);
       break;
     }
     if (*p == '"') {
       char *s = ++p;
       while (*p && *p != '"') ++p;
       if (!*p || p == s) {
-        Error("Syntax error", s - 1, 5);
+        Error("Syntax error", s - 1, kErrorSkipLine);
         break;
       }
       if (WarningEnabled(kWarnStringEscape) && pass == 2) WarnStringEscapes(s, p);
       bool full = false;
       for (char *c = s; c < p; ++c) {
         if (t == 128) {
-          Error("Too many arguments", c, 5);
+          Error("Too many arguments", c, kErrorSkipLine);
           full = true;
           break;
         }
@@ -648,7 +659,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       if (*p == '\'' && WarningEnabled(kWarnStringEscape) && pass == 2) WarnQuotedBytes(p);
       uint32_t val;
       if (!ParseEmittedValue(p, val)) {
-        Error("Syntax error", p, 5);
+        Error("Syntax error", p, kErrorSkipLine);
         break;
       }
       check8(val);

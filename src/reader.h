@@ -3,17 +3,18 @@
 #ifndef KORVAN_READER_H
 #define KORVAN_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
-extern int cpc;  // closing bracket expected by cparen
+extern int cpc;  // the partner of the bracket oparen opened last
 
 // Character classes of the scanner, one table lookup each.
 enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
-extern const unsigned char kCharClass[256];
+extern const std::array<unsigned char, 256> kCharClass;
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
 // Blanks are the bytes 1 to 32 and those above 127 (kClassBlank): as a
@@ -23,7 +24,7 @@ inline bool isblankchar(char c) { return (signed char)c <= ' ' && c != 0; }
 
 extern char *lp;  // the statement cursor (parser)
 
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // 16 bytes from kKeepMask + 16 - n: 0xFF for the first n, 0 after them.
 extern const unsigned char kKeepMask[32];
 // The first n (0 to 16) bytes of a block, zeros after them: the text and
@@ -65,7 +66,7 @@ int comma(char *&p);
 int need(char *&p, char c);
 int needcomma(char *&p);
 int oparen(char *&p, char c);
-int cparen(char *&p);
+int cparen(char *&p, int partner);
 char *getparen(char *p);
 int need(char *&p, const char *operators);
 int needa(char *&p, const char *c1, int r1, const char *c2 = nullptr, int r2 = 0, const char *c3 = nullptr, int r3 = 0);
@@ -77,7 +78,7 @@ int getCharConstChar(char *&op, uint32_t &val);
 int getCharConstChar1(char *&op, uint32_t &val);
 int getCharConstCharSingle(char *&op, uint32_t &val);
 
-// File-name operand; returns a scanner-owned buffer of 1024 characters.
+// File-name operand; returns a scanner-owned buffer of kLineSize characters.
 // Trailing blanks of a bare name are dropped.
 char *getfilename(char *&p);
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -35,7 +35,7 @@ char *macrolabp = nullptr;
 int IsLabelNotFound = 0;
 bool SkipLabelLookups = false;
 int macronummer = 0;
-char temp[1024];
+char temp[kFullNameSize];
 char *prevlab = nullptr;
 
 namespace {
@@ -44,8 +44,8 @@ const size_t kMaxLabelLength = 64;
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Bounded append of src to dst (capacity cap, dst already terminated).
-// Bounded append of src at dst + n; returns the new length.
+// Appends src at dst + n (dst holds cap bytes), cut to fit and terminated;
+// returns the new length.
 size_t AppendAt(char *dst, size_t n, const char *src, size_t cap) {
   size_t len = strlen(src);
   if (n + len >= cap) len = cap - 1 - n;
@@ -76,7 +76,7 @@ void CopyBounded(char *dst, const char *src, size_t capacity) {
 
 char *STRDUP(const char *text) {
   char *s = strdup(text ? text : "");
-  if (!s) Error("No enough memory!", nullptr, 3);
+  if (!s) Error("No enough memory!", nullptr, kFatal);
   return s;
 }
 
@@ -277,7 +277,7 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
 }
 
 int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
-  if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, 3);
+  if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, kFatal);
   const uint32_t h = fullhash(name);
   const int slot = find(name, h);
   if (slot >= 0) {
@@ -389,7 +389,7 @@ char *spareLabelName = nullptr;
 char *NewLabelName() {
   char *buffer = spareLabelName;
   spareLabelName = nullptr;
-  return buffer ? buffer : new char[1024];
+  return buffer ? buffer : new char[kFullNameSize];
 }
 
 }  // namespace
@@ -410,25 +410,25 @@ char *AddNewLabel(const char *text) {
   if (local || absolute) ++text;
   const size_t len = LabelNameLength(text);
   if (len == kInvalidName) {
-    Error("Invalid labelname", text);
+    Error("Invalid labelname", text, kErrorPass2);
     return nullptr;
   }
   char name[kMaxLabelLength + 1];
-  if (len > kMaxLabelLength) Error("1Label too long", text, 1);
+  if (len > kMaxLabelLength) Error("1Label too long", text, kErrorPass1);
   const size_t keep = len > kMaxLabelLength ? kMaxLabelLength : len;
   memcpy(name, text, keep);
   name[keep] = 0;
 
   char *full = NewLabelName();
   if (local && inMacro) {
-    JoinName(full, 1024, macrolabp, ">", nullptr, "", name);
+    JoinName(full, kFullNameSize, macrolabp, ">", nullptr, "", name);
   } else if (local) {
-    JoinName(full, 1024, ModuleName, ".", vorlabp, ".", name);
+    JoinName(full, kFullNameSize, ModuleName, ".", vorlabp, ".", name);
   } else {
     if (absolute || !ModuleName)
       memcpy(full, name, keep + 1);
     else
-      JoinName(full, 1024, ModuleName, ".", nullptr, "", name);
+      JoinName(full, kFullNameSize, ModuleName, ".", nullptr, "", name);
     static char currentGlobal[kMaxLabelLength + 1];
     memcpy(currentGlobal, name, keep + 1);
     vorlabp = currentGlobal;
@@ -443,7 +443,7 @@ namespace {
 // `hash` is the full label hash of the name kept.
 bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, uint32_t &hash) {
   if (!IsLetter(*p) && *p != '_') {
-    Error("Invalid labelname", prefix);
+    Error("Invalid labelname", prefix, kErrorPass2);
     return false;
   }
   char *start = p;
@@ -459,11 +459,11 @@ bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *too
   while (islabchar(*p)) ++p;
   const size_t len = (size_t)(p - start);
   if (len > kMaxLabelLength) {
-    char full[1024];
+    char full[kLineSize];
     const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
     memcpy(full, start, show);
     full[show] = 0;
-    Error(tooLong, full);
+    Error(tooLong, full, kErrorPass2);
   }
   return true;
 }
@@ -486,7 +486,7 @@ bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNot
 
 namespace {
 
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
 // Bit i set when byte i of the block is a label character: a letter, a
 // digit or one of _.?!#@.
 inline unsigned LabelBytes(__m128i block) {
@@ -503,12 +503,13 @@ inline unsigned LabelBytes(__m128i block) {
 }
 #endif
 
-// Copies the label characters at p into name with a NUL after them; more
-// than kMaxLabelLength of them only in part, without the NUL. Returns their
-// number (kMaxLabelLength + 1 for longer names). Names in the statement
-// buffer are scanned 16 bytes at a time.
+// Copies the label characters at p into name (room for kMaxLabelLength + 16
+// bytes) with a NUL after them and returns their number. Of a longer name
+// the number is only known to exceed kMaxLabelLength, and name holds a part
+// of it, maybe without the NUL. Names in the statement buffer are scanned
+// 16 bytes at a time.
 size_t CopyLabelName(const char *p, char *name) {
-#ifdef __SSE2__
+#ifdef KORVAN_SSE2
   const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
   if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
     size_t off = 0;
@@ -556,7 +557,7 @@ bool PlainLabelValue(char *&p, uint32_t &value) {
   p += n;
   // A miss leaves value 0 and IsLabelNotFound set.
   if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
-    Error("Label not found", temp);
+    Error("Label not found", temp, kErrorPass2);
     WarnMixedOperand(temp);
   }
   return true;
@@ -618,7 +619,7 @@ namespace {
   IsLabelNotFound = 1;
   value = 0;
   if (pass == 2) {
-    Error("Label not found", temp);
+    Error("Label not found", temp, kErrorPass2);
     WarnMixedOperand(name);
   }
   return 1;
@@ -696,11 +697,11 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
   const uint32_t v = backward ? LocalLabelTable.zoekb(number) : LocalLabelTable.zoekf(number);
   if (v == 0xFFFFFFFFu) {
     if (pass == 2) {
-      char ctx[1024];
+      char ctx[kLineSize];
       const size_t n = (size_t)(p - digits) < sizeof(ctx) - 1 ? (size_t)(p - digits) : sizeof(ctx) - 1;
       memcpy(ctx, digits, n);
       ctx[n] = 0;
-      Error("Label not found", ctx, 5);
+      Error("Label not found", ctx, kErrorSkipLine);
     }
     value = 0;
   } else {
@@ -790,7 +791,7 @@ void CDefineTable::init() {
 // A second binding of a name is kept (newest first in `all`) but only the
 // newest is found.
 void CDefineTable::add(const char *name, const char *value) {
-  if (bestaat(name)) Error("Duplicate define", name);
+  if (bestaat(name)) Error("Duplicate define", name, kErrorPass2);
   all = new CDefineTableEntry(name, value, all);
   index.put(all->name, all);
   used[name[0] & 127] = true;
@@ -826,7 +827,6 @@ const char *CMacroDefineTable::getverv(const char *name) {
 
 namespace {
 
-const int kMaxMacroDepth = 256;
 int macroDepth = 0;
 // Macro-local prefixes, one reusable buffer per nesting depth.
 std::vector<std::string> prefixBuffers(kMaxMacroDepth + 1);
@@ -888,7 +888,7 @@ CMacroTableEntry *CMacroTable::find(const char *name) {
 int CMacroTable::bestaat(const char *name) { return find(name) != nullptr; }
 
 void CMacroTable::add(const char *nname, char *&p) {
-  if (find(nname)) Error("Duplicate macroname", nullptr, 1);
+  if (find(nname)) Error("Duplicate macroname", nullptr, kErrorPass1);
   CMacroTableEntry *m = new CMacroTableEntry;
   m->name = STRDUP(nname);
   m->args = nullptr;
@@ -902,7 +902,7 @@ void CMacroTable::add(const char *nname, char *&p) {
   while (*p) {
     char *arg = getid(p);
     if (!arg) {
-      Error("Illegal macro argument", p, 1);
+      Error("Illegal macro argument", p, kErrorPass1);
       break;
     }
     AppendNode(m->args, tail, new CStringList(arg, nullptr));
@@ -911,23 +911,24 @@ void CMacroTable::add(const char *nname, char *&p) {
     ++p;
     SkipBlanks(p);
     if (!*p) {
-      Error("Illegal macro argument", p, 1);
+      Error("Illegal macro argument", p, kErrorPass1);
       break;
     }
   }
   SkipBlanks(p);
-  if (*p) Error("Unexpected", p, 1);
+  if (*p) Error("Unexpected", p, kErrorPass1);
   p += strlen(p);  // the body replaces the raw line; nothing more to parse
   const OpenBlock block("MACRO");
   ListFile();
-  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", 1);
+  if (!ReadFileToStringLst(m->body, "endm")) ErrorOpenBlock("Unexpected end of macro", kErrorPass1);
 }
 
 int CMacroTable::emit(const char *nname, char *&p) {
   CMacroTableEntry *m = find(nname);
   if (!m) return 0;
-  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, 3);
-  char *savedPrefix = macrolabp;
+  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
+  char *const savedPrefix = macrolabp;
+  const ScopedRestore keptPrefix(macrolabp);
   std::string &prefix = prefixBuffers[macroDepth];
   prefix = std::to_string(macronummer++);
   if (savedPrefix) {
@@ -939,7 +940,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   macrolabp = &prefix[0];
   CDefineTableEntry *savedDefs = MacroDefineTable.getdefs();
 
-  char arg[1024];
+  char arg[kLineSize];
   for (CStringList *a = m->args; a; a = a->next) {
     bool ok = ReadMacroArgument(p, arg, sizeof(arg));
     if (ok) {
@@ -953,41 +954,29 @@ int CMacroTable::emit(const char *nname, char *&p) {
       }
     }
     if (!ok) {
-      Error("Not enough arguments for macro", nname);
-      macrolabp = savedPrefix;
+      Error("Not enough arguments for macro", nname, kErrorPass2);
       DropBindings(savedDefs);
       return 1;
     }
   }
   SkipBlanks(p);
   lp = p;
-  if (*p) Error("Too many arguments for macro", nname);
+  if (*p) Error("Too many arguments for macro", nname, kErrorPass2);
 
   ListFile();
-  const int savedListmacro = listmacro, savedLijst = lijst;
-  CStringList *savedLijstp = lijstp, *savedLijstend = lijstend;
-  char savedLine[sizeof(line)];
-  memcpy(savedLine, line, sizeof(line));
-  listmacro = 1;
-  lijst = 1;
-  lijstp = m->body;
-  lijstend = nullptr;
-  ++macroDepth;
   {
+    const ScopedRestore keptLine(line);
+    const ScopedRestore keptLijst(lijst, 1), keptListmacro(listmacro, 1);
+    const ScopedRestore keptLijstp(lijstp, m->body);
+    const ScopedRestore keptLijstend(lijstend, (CStringList *)nullptr);
+    const ScopedRestore deeper(macroDepth, macroDepth + 1);
     const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
     while (lijstp && IsRunning) {
       NextRecordedLine();
       ParseLineSafe(true);
     }
   }
-  --macroDepth;
-  memcpy(line, savedLine, sizeof(line));
-  lijst = savedLijst;
-  lijstp = savedLijstp;
-  lijstend = savedLijstend;
   DropBindings(savedDefs);
-  macrolabp = savedPrefix;
-  listmacro = savedListmacro;
   donotlist = 1;
   return 2;
 }
@@ -1010,14 +999,14 @@ bool DefineStructLabel(const char *text, uint32_t value) {
   char *full = AddNewLabel(text);
   if (!full) return false;
   if (pass == 1) {
-    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, 1);
+    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, kErrorPass1);
   } else {
-    char buf[1024];
+    char buf[kFullNameSize];
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, 3);
-    if (old != value) Error("Label has different value in pass 2", temp);
+    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    if (old != value) Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);
   return true;
@@ -1030,9 +1019,8 @@ void ComposeLabel(char *dst, size_t cap, const char *a, const char *b) {
 // Reads an optional value; the default when none evaluates.
 uint32_t OptionalValue(char *&p, uint32_t fallback) {
   uint32_t v;
-  synerr = 0;
+  const ScopedRestore quiet(synerr, 0);
   if (!ParseExpression(p, v)) v = fallback;
-  synerr = 1;
   return v;
 }
 
@@ -1059,7 +1047,7 @@ void ExpectClosingBraces(char *&p, int braces) {
     if (*p == '}')
       ++p;
     else
-      Error("closing } missing", nullptr);
+      Error("closing } missing", nullptr, kErrorPass2);
   }
 }
 
@@ -1069,7 +1057,7 @@ const uint32_t kMaxStructureItems = 1u << 18;
 uint32_t structureItems = 0;
 
 structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
-  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, 3);
+  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, kFatal);
   structmembicls *m = new structmembicls;
   m->offset = offset;
   m->length = length;
@@ -1097,7 +1085,7 @@ void WalkItems(structcls *st, char *&p, const char *internalError, OnItem onItem
     } else if (m->kind == SMEMBPARENCLOSE) {
       CloseBrace(p, braces);
     } else {
-      Error(internalError, nullptr, 3);
+      Error(internalError, nullptr, kFatal);
     }
   }
   ExpectClosingBraces(p, braces);
@@ -1130,7 +1118,7 @@ void structcls::copymemb(structmembicls *item, uint32_t fill) {
 
 void structcls::cpylabels(structcls *st) {
   if (!prevlab) return;
-  char name[1024];
+  char name[kFullNameSize];
   for (structmembncls *m = st->mnf; m; m = m->next) {
     ComposeLabel(name, sizeof(name), prevlab, m->name);
     copylabel(name, totalSize + m->offset);
@@ -1145,7 +1133,7 @@ void structcls::cpymembs(structcls *st, char *&p) {
 }
 
 void structcls::deflab() {
-  char name[1024];
+  char name[kFullNameSize];
   snprintf(name, sizeof(name), "@%s", id);
   DefineStructLabel(name, totalSize);
   for (structmembncls *m = mnf; m; m = m->next) {
@@ -1156,13 +1144,13 @@ void structcls::deflab() {
 
 void structcls::emitlab(const char *label) {
   const bool valid = DefineStructLabel(label, CurAddress);
-  char name[1024];
+  char name[kFullNameSize];
   for (structmembncls *m = mnf; m; m = m->next) {
     ComposeLabel(name, sizeof(name), label, m->name);
     if (valid)
       DefineStructLabel(name, CurAddress + m->offset);
     else
-      Error("Illegal labelname", name, 1);
+      Error("Illegal labelname", name, kErrorPass1);
   }
 }
 
@@ -1170,7 +1158,7 @@ void structcls::emitmembs(char *&p) {
   uint64_t total = 0;
   for (structmembicls *m = mbf; m; m = m->next) total += m->length;
   if (total > kMaxInstanceBytes) {
-    Error("Structure too large", nullptr);
+    Error("Structure too large", nullptr, kErrorPass2);
     p += strlen(p);
     return;
   }
@@ -1188,7 +1176,7 @@ void structcls::emitmembs(char *&p) {
   });
   SkipBlanks(p);
   if (*p) {
-    Error("Syntax error - too many arguments?", nullptr);
+    Error("Syntax error - too many arguments?", nullptr, kErrorPass2);
     p += strlen(p);
   }
   e[n] = -1;
@@ -1202,12 +1190,12 @@ void CStructureTable::init() {
 }
 
 structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
-  char fullname[1024];
+  char fullname[kFullNameSize];
   if (!global && ModuleName)
     ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
   else
     snprintf(fullname, sizeof(fullname), "%s", name);
-  if (bestaat(fullname)) Error("Duplicate structurename", name, 1);
+  if (bestaat(fullname)) Error("Duplicate structurename", name, kErrorPass1);
   const int i = fullname[0] & 127;
   structcls *st = new structcls(name, fullname, global, strs[i]);
   strs[i] = st;
@@ -1223,7 +1211,7 @@ int CStructureTable::bestaat(const char *name) {
 }
 
 structcls *CStructureTable::zoek(const char *name, int global) {
-  char fullname[1024];
+  char fullname[kFullNameSize];
   if (!global && ModuleName) {
     ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
     for (structcls *s = strs[fullname[0] & 127]; s; s = s->next)

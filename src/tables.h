@@ -66,7 +66,8 @@ private:
 };
 
 // Filled in whole by CLabelTable::insert; no other entry is read. No
-// constructor: the table's 32768 entries then cost nothing at startup.
+// constructor: the table's entries (one per slot, of which at most
+// kMaxEntries are filled) then cost nothing at startup.
 class labtabentrycls {
 public:
   char *name;
@@ -115,8 +116,10 @@ private:
   labtabentrycls entries[kSlots];
   static uint32_t fullhash(const char *name);
   int find(const char *name) { return find(name, fullhash(name)); }
-  // length: that of name when it may be compared a word at a time, else
-  // kAnyLength.
+  // The slot of name (h its full hash) when it is there, else -1 minus the
+  // empty slot where it goes. `length`: that of name when name is readable
+  // for 8 bytes past it, so that it is compared a word at a time (a name
+  // shorter than an entry's head with the head alone), else kAnyLength.
   static const size_t kAnyLength = ~(size_t)0;
   int find(const char *name, uint32_t h, size_t length = kAnyLength);
   int found(int slot, uint32_t &value);
@@ -293,6 +296,12 @@ extern CStructureTable StructureTable;
 extern CFunctionTable DirectivesTable;
 extern CFunctionTable OpCodeTable;
 
+// A label's or structure's full name, joined from the module, the global
+// label and the local part (cut to fit).
+static const size_t kFullNameSize = 1024;
+// Expansions of macros inside macros.
+static const int kMaxMacroDepth = 256;
+
 extern char *ModuleName;   // current module, or null
 extern char *vorlabp;      // current global label
 extern char *macrolabp;    // macro-local prefix of the innermost expansion, or null
@@ -301,7 +310,7 @@ extern int IsLabelNotFound;
 // references are then read without a lookup (and give 0).
 extern bool SkipLabelLookups;
 extern int macronummer;    // number of the next macro expansion
-extern char temp[1024];    // scratch for names
+extern char temp[kFullNameSize];  // scratch for names
 extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);

@@ -167,7 +167,7 @@ int column16(int r, int self) {
 uint32_t readchecked(char *&p, int (*check)(uint32_t), uint32_t mask, bool emitted = true) {
   uint32_t value;
   if (!(emitted ? ParseEmittedValue(p, value) : ParseExpression(p, value))) {
-    Error("Operand expected", nullptr, 2);
+    Error("Operand expected", nullptr, kErrorPass2);
     return 0;
   }
   check(value);
@@ -190,7 +190,7 @@ int z80getidxoffset(char *&p) {
 bool z80getadres(char *&p, uint32_t &value) {
   if (getLocaleLabelValue(p, value)) return true;
   if (ParseEmittedValue(p, value)) return true;
-  Error("Operand expected", nullptr, 4);
+  Error("Operand expected", nullptr, kErrorOnce);
   return false;
 }
 
@@ -244,11 +244,10 @@ int openbracket() {
   return cpc;
 }
 
-// The operand readers between the brackets may use brackets themselves, so
-// the expected partner is set again before it is checked.
+// The partner is passed, not read from cpc: the operand readers between
+// the brackets may open brackets themselves.
 bool closebracket(int partner) {
-  cpc = partner;
-  return cparen(lp);
+  return cparen(lp, partner);
 }
 
 enum MemKind {
@@ -287,7 +286,7 @@ int readmem(Mem &m, bool twobytes = false) {
   if (isindex(m.reg)) {
     m.prefix = m.reg;
     m.d = z80getidxoffset(lp);
-    if (twobytes && m.d == 0x7F) Error("Offset out of range", nullptr, 2);
+    if (twobytes && m.d == 0x7F) Error("Offset out of range", nullptr, kErrorPass2);
     return m.kind = closebracket(m.partner) ? MEM_INDEX : MEM_BAD;
   }
   return m.kind = m.reg == Z80_UNK ? MEM_NOREG : MEM_REG;
@@ -748,7 +747,7 @@ void ldmemory() {
     if (isreg8(s)) {
       memop(c, m, 0x70 + s);
     } else if (pairof(s).ok() && !isindex(s) && (index || s != Z80_HL)) {
-      if (index && m.d == 0x7F) Error("Offset out of range", nullptr, 2);
+      if (index && m.d == 0x7F) Error("Offset out of range", nullptr, kErrorPass2);
       pairmove(c, m, pairof(s), false, false);
     } else if (s == Z80_UNK || (!index && (ishalf(s) || s == Z80_SP || s == Z80_AF))) {
       memop(c, m, 0x36);
@@ -842,7 +841,7 @@ void OpCode_LDD() { ldstep(false); }
 void absolutetarget(Code &c) {
   uint32_t target;
   if (!z80getadres(lp, target)) target = 0;
-  if ((int32_t)target > 65535) Error("Bytes lost", nullptr, 2);
+  if ((int32_t)target > 65535) Error("Bytes lost", nullptr, kErrorPass2);
   if (c.size()) c.word(target);
   c.emit();
 }
@@ -903,10 +902,10 @@ void relativetarget(Code &c) {
   if (!z80getadres(lp, target)) target = CurAddress + 2;
   uint32_t e = target - (CurAddress + 2);
   if (target - CurAddress + 126 >= 256) {
-    if (pass == 2) {  // a level-2 report; pass 1 would drop it unformatted
+    if (pass == 2) {  // a pass-2 report; pass 1 would drop it unformatted
       char message[64];
       snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
-      Error(message, nullptr, 2);
+      Error(message, nullptr, kErrorPass2);
     }
     e = 0;
   }
@@ -920,7 +919,7 @@ void OpCode_JR() {
   if (cc == Z80C_UNK) {
     c.add(0x18);
   } else if (cc > Z80C_C) {
-    Error("Illegal condition", nullptr, 2);
+    Error("Illegal condition", nullptr, kErrorPass2);
   } else if (comma(lp)) {
     c.add(0x20 + 8 * cc);
   }
@@ -941,7 +940,7 @@ void OpCode_RET() {
 void OpCode_RST() {
   int value = z80getselector(lp);
   if (value & ~0x38) {
-    Error("Illegal operand", line, 2);
+    Error("Illegal operand", line, kErrorPass2);
     *lp = 0;
     return;
   }
@@ -1087,7 +1086,7 @@ void cbgroup(int base, int pairs, bool copy, bool valid) {
         if (isreg8(s)) {
           last = base + s;
         } else {
-          Error("Illegal operand", lp, 5);
+          Error("Illegal operand", lp, kErrorSkipLine);
         }
       }
       c.add(m.prefix);
@@ -1352,13 +1351,13 @@ const char *OperandKeywordKind(const char *word) {
 void piZ80(char *word, size_t length) {
   if (!length) {
     lp = word;
-    Error("Unrecognized instruction", lp, 2);
+    Error("Unrecognized instruction", lp, kErrorPass2);
     if (KeywordWarningsOn()) WarnStatementLabel();
     return;
   }
   lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
-  Error("Unrecognized instruction", bp, 2);
+  Error("Unrecognized instruction", bp, kErrorPass2);
   if (KeywordWarningsOn()) {
     WarnStatementLabel();
     WarnMixedCase(word, length, "is not recognised");

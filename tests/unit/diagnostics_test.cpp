@@ -26,7 +26,7 @@ class Diagnostics : public KorvanTest {
       const int before = ErrorCount;
       const std::string message = "m" + std::to_string(i);
       StartCapture();
-      Error(message.c_str(), nullptr, r.level);
+      Error(message.c_str(), nullptr, ErrorLevel(r.level));
       const std::string out = EndCapture();
       const std::string line = "**Error** t.asm (" + std::to_string(r.line) + "): " + message + "\n";
       EXPECT_EQ(out, r.shown ? line : "") << "report " << i << " level " << r.level << " pass " << p;
@@ -67,11 +67,11 @@ TEST_F(Diagnostics, SuppressionSurvivesThePassChange) {
 TEST_F(Diagnostics, FatalErrorsAreNeverSilenced) {
   CurrentLocalLine = 3;
   StartCapture();
-  Error("first", nullptr, 5);
+  Error("first", nullptr, kErrorSkipLine);
   EndCapture();
-  EXPECT_FATAL(Error("fatal", nullptr, 3), "^\\*\\*Error\\*\\* t\\.asm \\(3\\): fatal\n$");
+  EXPECT_FATAL(Error("fatal", nullptr, kFatal), "^\\*\\*Error\\*\\* t\\.asm \\(3\\): fatal\n$");
   ResetAssembler(1);
-  EXPECT_FATAL(Error("fatal", nullptr, 3), "fatal");
+  EXPECT_FATAL(Error("fatal", nullptr, kFatal), "fatal");
 }
 
 TEST_F(Diagnostics, MessageFormat) {
@@ -90,7 +90,7 @@ TEST_F(Diagnostics, MessageFormat) {
     CurrentLocalLine = 12;
     ClearSuppression();
     StartCapture();
-    Error(c.message, c.context, 2);
+    Error(c.message, c.context, kErrorPass2);
     EXPECT_EQ(EndCapture(), c.out);
   }
 }
@@ -99,7 +99,7 @@ TEST_F(Diagnostics, WarningsInPass2OnlyAndOutsideTheSuppression) {
   ResetAssembler(1);
   const int warnings = WarningCount;
   StartCapture();
-  Warning("Retrograde ORG", nullptr, 0);
+  Warning("Retrograde ORG", nullptr);
   EXPECT_EQ(EndCapture(), "");
   EXPECT_EQ(WarningCount, warnings);
 
@@ -107,9 +107,9 @@ TEST_F(Diagnostics, WarningsInPass2OnlyAndOutsideTheSuppression) {
   const int errors = ErrorCount;
   CurrentLocalLine = 5;
   StartCapture();
-  Error("first", nullptr, 5);
-  Warning("Retrograde ORG", nullptr, 0);
-  Warning("Retrograde ORG", "x", 2);
+  Error("first", nullptr, kErrorSkipLine);
+  Warning("Retrograde ORG", nullptr);
+  Warning("Retrograde ORG", "x");
   EXPECT_EQ(EndCapture(), "**Error** t.asm (5): first\nWarning t.asm (5): Retrograde ORG\nWarning t.asm (5): Retrograde ORG: x\n");
   EXPECT_EQ(WarningCount, warnings + 2);
   EXPECT_EQ(ErrorCount, errors + 1);

@@ -179,9 +179,9 @@ TEST_F(Scanner, BracketPairs) {
 
   cpc = ']';
   p = Text(" )");
-  EXPECT_FALSE(cparen(p));
+  EXPECT_FALSE(cparen(p, cpc));
   p = Text(" ]x");
-  EXPECT_TRUE(cparen(p));
+  EXPECT_TRUE(cparen(p, cpc));
   EXPECT_STREQ(p, "x");
   cpc = ')';
 }

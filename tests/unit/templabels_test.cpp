@@ -109,8 +109,8 @@ TEST_F(TempReferences, MissingLabelIsReportedInPass2AtLevel5) {
   }
   // level 5: the rest of the line is silenced, except fatal errors
   StartCapture();
-  Error("Bytes lost", nullptr, 2);
-  Error("Syntax error", nullptr, 4);
+  Error("Bytes lost", nullptr, kErrorPass2);
+  Error("Syntax error", nullptr, kErrorOnce);
   EXPECT_EQ(EndCapture(), "");
 
   ResetAssembler(1);
