@@ -484,12 +484,10 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CSt
   f = nullptr;
   while (IsRunning) {
     if (!NextLine("Unexpected end of file//")) break;
+    const bool ends = FirstWordIs(end, true);
+    if (ends && !depth) return 1;  // the end line is not recorded
     CStringList *node = new CStringList(line, nullptr);
-    if (FirstWordIs(end, true)) {
-      if (!depth) {
-        delete node;
-        return 1;
-      }
+    if (ends) {
       --depth;
       CStringList *opener = open;
       open = opener->blockEnd;
