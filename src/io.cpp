@@ -116,58 +116,53 @@ bool FillSource() {
   return source->len != 0;
 }
 
-// Cuts the next line when it ends within 64 bytes of the read position,
-// 16 bytes at a time, and drops a CR before its LF; false when the general
-// loop must do it.
-bool CutShortLine(size_t &n) {
+// Copies the first `take` bytes at `from` to `to`, or fewer: up to and
+// including the first LF, and then a NUL after it too. The count copied.
+// Block-wise where the machine has 16-byte blocks: the source buffer and
+// `line` have room for a block read or stored past the bytes that count,
+// and the NUL goes in with the block (bytes after the LF cleared), since a
+// byte store there would stall the block-wise reads of the line that
+// follow.
+inline size_t CopyToNewline(const char *from, size_t take, char *to, bool &newline) {
 #ifdef KORVAN_SSE2
-  if (source->len - source->pos < 64) return false;
-  const char *from = source->data + source->pos;
-  const __m128i newline = _mm_set1_epi8('\n');
-  for (size_t off = 0; off < 64; off += 16) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (size_t off = 0; off < take; off += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + off));
-    const unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline));
+    unsigned hits = (unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf));
+    if (take - off < 16) hits &= (1u << (take - off)) - 1;
     if (!hits) {
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), block);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off), block);
       continue;
     }
-    // The terminating NUL goes in with the block (bytes after the line
-    // cleared): a byte store there would stall the block-wise reads of the
-    // line that follow.
     const int keep = __builtin_ctz(hits) + 1;
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off), KeepBytes(block, keep));
-    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(line + off + 16), _mm_setzero_si128());
-    n = off + (size_t)keep;
-    source->pos += n;
-    // A CR before the LF is dropped; the test reads the source, not the
-    // line just stored.
-    if (n >= 2 && from[n - 2] == '\r') {
-      line[n - 2] = '\n';
-      line[n - 1] = 0;
-    }
-    return true;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off), KeepBytes(block, keep));
+    if (keep == 16) _mm_storeu_si128(reinterpret_cast<__m128i *>(to + off + 16), _mm_setzero_si128());
+    newline = true;
+    return off + (size_t)keep;
   }
+  return take;
 #else
-  (void)n;
+  const char *nl = static_cast<const char *>(memchr(from, '\n', take));
+  if (nl) take = (size_t)(nl - from) + 1;
+  memcpy(to, from, take);
+  newline = nl != nullptr;
+  if (newline) to[take] = 0;
+  return take;
 #endif
-  return false;
 }
 
 // Copies the next line piece by piece across refills; its length, or the
-// limit when it is too long.
-[[gnu::noinline]] size_t CutLine() {
+// limit when it is too long. `newline` tells whether it ended in an LF.
+size_t CutLine(bool &newline) {
   size_t n = 0;
-  while (n < kLineLimit) {
+  newline = false;
+  while (n < kLineLimit && !newline) {
     if (source->pos == source->len && !FillSource()) break;
-    const char *from = source->data + source->pos;
     size_t take = source->len - source->pos;
     if (take > kLineLimit - n) take = kLineLimit - n;
-    const char *nl = static_cast<const char *>(memchr(from, '\n', take));
-    if (nl) take = (size_t)(nl - from) + 1;
-    memcpy(line + n, from, take);
-    n += take;
-    source->pos += take;
-    if (nl) break;
+    const size_t copied = CopyToNewline(source->data + source->pos, take, line + n, newline);
+    n += copied;
+    source->pos += copied;
   }
   return n;
 }
@@ -176,17 +171,12 @@ bool CutShortLine(size_t &n) {
 // The length limit counts the line as read, NUL bytes included, but not a
 // CR before the LF, which is dropped.
 bool ReadSourceLine() {
-  size_t n;
-  if (CutShortLine(n)) {
-    ++CurrentLocalLine;
-    return true;
-  }
-  n = CutLine();
-  line[n] = 0;
+  bool newline;
+  const size_t n = CutLine(newline);
+  if (!newline) line[n] = 0;
   if (!n) return false;
   ++CurrentLocalLine;
-  // The CR is dropped before the limit is checked: it does not count.
-  const bool crlf = n >= 2 && line[n - 1] == '\n' && line[n - 2] == '\r';
+  const bool crlf = newline && n >= 2 && line[n - 2] == '\r';
   if (crlf) {
     line[n - 2] = '\n';
     line[n - 1] = 0;
@@ -895,12 +885,44 @@ void CloseOutputFile(FILE *f, const char *name) {
 
 [[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
 
-void emit(int value) {
-  if (pass == 2) {  // pass 1 lists nothing, so it needs no byte list either
-    if (loadtracking) *LoadSpace(CurAddress, 1) = (unsigned char)value;
-    Record(value);
-    PutDest(value);
+namespace {
+
+// The low bytes of n values; instructions take one to four.
+inline void CopyLowBytes(unsigned char *to, const int *list, int n) {
+  switch (n) {
+    case 4: to[3] = (unsigned char)list[3]; [[fallthrough]];
+    case 3: to[2] = (unsigned char)list[2]; [[fallthrough]];
+    case 2: to[1] = (unsigned char)list[1]; [[fallthrough]];
+    case 1: to[0] = (unsigned char)list[0]; break;
+    default:
+      for (int i = 0; i < n; ++i) to[i] = (unsigned char)list[i];
   }
+}
+
+// The bytes of one emission at `at` in pass 2: into the load record, the
+// image through the output buffer, and the listing's byte list, which keeps
+// what it has room for (it serves the listing only).
+void PutBytes(uint32_t at, const int *list, int count) {
+  if (loadtracking) LoadList(at, list, count);
+  for (int done = 0; done < count;) {
+    const int room = (int)(sizeof(destbuf) - desttel);
+    const int n = count - done < room ? count - done : room;
+    CopyLowBytes(destbuf + desttel, list + done, n);
+    desttel += (uint32_t)n;
+    done += n;
+    if (desttel == sizeof(destbuf)) WriteDest();
+  }
+  if (!listfile) return;
+  const int room = (int)(sizeof(EB) / sizeof(EB[0])) - nEB;
+  const int keep = count < room ? count : room;
+  for (int i = 0; i < keep; ++i) EB[nEB + i] = list[i];
+  nEB += keep;
+}
+
+}  // namespace
+
+void emit(int value) {
+  if (pass == 2) PutBytes(CurAddress, &value, 1);  // pass 1 lists nothing, so it needs no byte list either
   ++CurAddress;
 }
 
@@ -915,18 +937,6 @@ void EmitBytes(const int *list) {
   EmitByteList(list, count);
 }
 
-namespace {
-
-// Byte by byte, when the byte list or the output buffer fills up.
-[[gnu::noinline]] void EmitEach(const int *list, int count) {
-  for (int i = 0; i < count; ++i) {
-    Record(list[i]);
-    PutDest(list[i]);
-  }
-}
-
-}  // namespace
-
 void EmitByteList(const int *list, int count) {
   eadres = (int32_t)CurAddress;
   if (!count) {
@@ -935,26 +945,7 @@ void EmitByteList(const int *list, int count) {
     return;
   }
   CurAddress += (uint32_t)count;
-  if (pass != 2) return;  // pass 1 only counts
-  if (loadtracking) LoadList((uint32_t)eadres, list, count);
-  if (desttel + (uint32_t)count >= sizeof(destbuf) ||
-      (listfile && nEB + count > (int)(sizeof(EB) / sizeof(EB[0])))) {
-    EmitEach(list, count);
-    return;
-  }
-  unsigned char *to = destbuf + desttel;
-  switch (count) {  // instructions take one to four bytes
-    case 4: to[3] = (unsigned char)list[3]; [[fallthrough]];
-    case 3: to[2] = (unsigned char)list[2]; [[fallthrough]];
-    case 2: to[1] = (unsigned char)list[1]; [[fallthrough]];
-    case 1: to[0] = (unsigned char)list[0]; break;
-    default:
-      for (int i = 0; i < count; ++i) to[i] = (unsigned char)list[i];
-  }
-  desttel += (uint32_t)count;
-  if (!listfile) return;  // the byte list serves the listing only
-  for (int i = 0; i < count; ++i) EB[nEB + i] = list[i];
-  nEB += count;
+  if (pass == 2) PutBytes((uint32_t)eadres, list, count);  // pass 1 only counts
 }
 
 void EmitWords(const int *list) {

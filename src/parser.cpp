@@ -141,17 +141,8 @@ uint32_t Combine(OperatorId id, uint32_t l, uint32_t r) {
 }
 
 int ParseExpUnair(char *&p, uint32_t &nval);
-int ParseExpPrim(char *&p, uint32_t &nval);
+[[gnu::always_inline]] inline int ParseExpPrim(char *&p, uint32_t &nval);
 extern const Level kLevelFunctions[];
-
-// A name that starts with one of these letters may be a prefix operator
-// (not, low, high).
-inline bool MayBePrefixWord(char c) {
-  switch (c | 0x20) {
-    case 'n': case 'l': case 'h': return true;
-    default: return false;
-  }
-}
 
 // Prefix operator at p (blanks skipped): its code, consumed; 0 when none.
 int ReadPrefixOperator(char *&p) {
@@ -166,23 +157,6 @@ int ReadPrefixOperator(char *&p) {
     case 'h': case 'H': return cmphstr(p, "high") ? 'h' : 0;
     default: return 0;
   }
-}
-
-// Whether a word operator (not, low, high) stands at p.
-inline bool AtPrefixWord(char *p) { return MayBePrefixWord(*p) && ReadPrefixOperator(p); }
-
-// ParseExpUnair, with the usual operands (a number, a name that is no
-// prefix operator) read at once.
-int ReadOperand(char *&p, uint32_t &nval) {
-  SkipBlanks(p);
-  if (*p == '+') {  // a unary plus changes nothing; the displacement of (IX+d) has one
-    ++p;
-    SkipBlanks(p);
-  }
-  const char c = *p;
-  if (c >= '0' && c <= '9') return getConstant(p, nval);
-  if ((IsLetter(c) || c == '_') && !AtPrefixWord(p)) return getLabelValue(p, nval);
-  return ParseExpUnair(p, nval);
 }
 
 // Skips blanks; false when no binary operator can start here.
@@ -210,7 +184,7 @@ int ParseOperators(char *&p, uint32_t left, uint32_t &nval, int level) {
 // operator of level k is an expression of level k + 1.
 int ParseLevel(char *&p, uint32_t &nval, int level) {
   uint32_t left;
-  if (!ReadOperand(p, left)) return 0;
+  if (!ParseExpUnair(p, left)) return 0;
   return ParseOperators(p, left, nval, level);
 }
 
@@ -232,8 +206,15 @@ const Level kLevelFunctions[] = {ParseExpLogOr,  ParseExpLogOr, ParseExpLogAnd, 
                                  ParseExpBitAnd, ParseExpEqu,   ParseExpCmp,    ParseExpMinMax, ParseExpShift,
                                  ParseExpAdd,    ParseExpMul,   ParseExpUnair};
 
+// An operand: its prefix operators, then a primary. A unary plus changes
+// nothing (the displacement of (IX+d) has one) and is skipped without
+// nesting.
 int ParseExpUnair(char *&p, uint32_t &nval) {
   SkipBlanks(p);
+  while (*p == '+') {
+    ++p;
+    SkipBlanks(p);
+  }
   const int op = ReadPrefixOperator(p);
   if (!op) return ParseExpPrim(p, nval);
   DepthGuard guard;
@@ -252,9 +233,12 @@ int ParseExpUnair(char *&p, uint32_t &nval) {
 
 inline bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-int ParseExpPrim(char *&p, uint32_t &nval) {
+inline int ParseExpPrim(char *&p, uint32_t &nval) {
   SkipBlanks(p);
   const char c = *p;
+  if (c >= '0' && c <= '9') return getConstant(p, nval);  // the usual operands first
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
+    return getLabelValue(p, nval);
   if (!c) return 0;
   if (c == '(') {
     DepthGuard guard;
@@ -266,9 +250,7 @@ int ParseExpPrim(char *&p, uint32_t &nval) {
     }
     return 1;
   }
-  if ((c >= '0' && c <= '9') || ((c == '#' || c == '$') && IsAlnum(p[1])) || c == '%') return getConstant(p, nval);
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '@')
-    return getLabelValue(p, nval);
+  if (((c == '#' || c == '$') && IsAlnum(p[1])) || c == '%') return getConstant(p, nval);
   if (c == '$') {
     ++p;
     nval = CurAddress;
@@ -293,7 +275,7 @@ bool IsPrefixOperatorWord(const char *word) {
 // expression) returned at once.
 int ParseExpression(char *&p, uint32_t &nval) {
   uint32_t left;
-  if (ReadOperand(p, left)) {
+  if (ParseExpUnair(p, left)) {
     if (!MayBeOperator(p)) {
       nval = left;
       return 1;
@@ -462,64 +444,59 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   return replaced;
 }
 
-// With nothing to substitute and no comment open, the statement text is
-// the line up to its comment: strings are copied as they stand (a ";" in
-// them starts no comment) and a "/" that starts no comment is plain text.
-// False when the line needs the full scan (a block comment opens). A line
-// in `line` is scanned 16 bytes at a time (the buffer has room to read past
-// its end) and copied to sline as it goes.
-#ifdef KORVAN_SSE2
 // Offset of the first NUL, ";", "/", or quote at or after `at`; the bytes
-// before it are copied to sline.
+// up to it and it are copied to sline. A line in `line` is scanned 16 bytes
+// at a time (the buffer has room to read past its end).
 size_t NextStop(const char *text, size_t at) {
-  const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
-                quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
-  for (;; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
-                                  _mm_cmpeq_epi8(block, prime)));
-    const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
-    if (hits) return at + (size_t)__builtin_ctz(hits);
-  }
-}
-#endif
-
-bool CopyPlainLine(const char *text) {
 #ifdef KORVAN_SSE2
   if (text == line) {
-    size_t at = 0;
-    for (;;) {
-      const size_t stop = NextStop(text, at);
-      const char c = text[stop];
-      if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
-        // At the end of the line the block copied holds the NUL already: no
-        // byte store into it, which would hold up the block-wise reads of
-        // the statement that follow.
-        if (c) sline[stop] = 0;
-        return true;
-      }
-      at = stop + 1;
-      if (c == '/') {
-        if (text[stop + 1] == '*') return false;
-        continue;
-      }
-      if (IsPrime(text + stop, text)) continue;
-      size_t close = at;
-      while (text[close] && text[close] != c) ++close;
-      memcpy(sline + at, text + at, close - at + 1);
-      if (!text[close]) return true;  // an open string runs to the end of the line
-      at = close + 1;
+    const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
+                  quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
+    for (;; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
+      const __m128i stops =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
+                       _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
+                                    _mm_cmpeq_epi8(block, prime)));
+      const unsigned hits = (unsigned)_mm_movemask_epi8(stops);
+      if (hits) return at + (size_t)__builtin_ctz(hits);
     }
   }
 #endif
-  const size_t n = strcspn(text, ";/\"'");
-  if (text[n] && text[n] != ';') return false;
-  memcpy(sline, text, n);
-  sline[n] = 0;
-  return true;
+  const size_t n = strcspn(text + at, ";/\"'");
+  memcpy(sline + at, text + at, n + 1);
+  return at + n;
+}
+
+// With nothing to substitute and no comment open, the statement text is
+// the line up to its comment: strings are copied as they stand (a ";" in
+// them starts no comment) and a "/" that starts no comment is plain text.
+// False when the line needs the full scan (a block comment opens).
+bool CopyPlainLine(const char *text) {
+  size_t at = 0;
+  for (;;) {
+    const size_t stop = NextStop(text, at);
+    const char c = text[stop];
+    if (!c || c == ';' || (c == '/' && text[stop + 1] == '/')) {
+      // At the end of the line the NUL is copied already: no byte store
+      // into the block just stored, which would hold up the block-wise
+      // reads of the statement that follow.
+      if (c) sline[stop] = 0;
+      return true;
+    }
+    at = stop + 1;
+    if (c == '/') {
+      if (text[stop + 1] == '*') return false;
+      continue;
+    }
+    if (IsPrime(text + stop, text)) continue;
+    size_t close = at;
+    while (text[close] && text[close] != c) ++close;
+    memcpy(sline + at, text + at, close - at + 1);
+    if (!text[close]) return true;  // an open string runs to the end of the line
+    at = close + 1;
+  }
 }
 
 // The substitution scan, repeated while it replaces something.
@@ -626,7 +603,11 @@ void WarnOpenComment() {
   CurrentLocalLine = savedLine;
 }
 
-void ParseLine(bool withLabel) {
+namespace {
+
+// The start of every statement line: counts it and puts its statement text
+// into sline, lp at it. False when the line lies inside a block comment.
+bool StartStatement() {
   if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++CurrentGlobalLine;
   comnxtlin = 0;
@@ -634,11 +615,20 @@ void ParseLine(bool withLabel) {
   lp = ReplaceDefine(line);
   if (comlin) {
     comlin += comnxtlin;
-    ListFileSkip(line);
-    return;
+    return false;
   }
   if (comnxtlin) NoteCommentStart();
   comlin = comnxtlin;
+  return true;
+}
+
+}  // namespace
+
+void ParseLine(bool withLabel) {
+  if (!StartStatement()) {
+    ListFileSkip(line);
+    return;
+  }
   if (WarningEnabled(kWarnNameOperator) && pass == 2) WarnNameOperators(lp);
   if (*lp) {
     if (withLabel) ParseLabel();
@@ -953,17 +943,7 @@ void ParseInSTRUCTion(structcls *st) {
 }  // namespace
 
 void ParseStructLine(structcls *st) {
-  comnxtlin = 0;
-  replacedefineteller = 0;
-  lp = ReplaceDefine(line);
-  ++CurrentGlobalLine;
-  if (comlin) {
-    comlin += comnxtlin;
-    return;
-  }
-  if (comnxtlin) NoteCommentStart();
-  comlin = comnxtlin;
-  if (!*lp) return;
+  if (!StartStatement() || !*lp) return;
   ParseStructLabel(st);
   if (SkipBlanks()) return;
   ParseInSTRUCTion(st);

@@ -95,8 +95,8 @@ size_t instrlength(char *&p) {
 size_t instrlength(char *&p, uint32_t &hash) {
   if (!IsLetter(*p) && *p != '.') return 0;
   const char *q = p;
-  uint32_t h = (uint32_t)(int)(signed char)*q++;
-  while (kCharClass[(unsigned char)*q] & kClassAlnum) h = h * 8 + (uint32_t)(int)(signed char)*q++;
+  uint32_t h = KeywordHashStep(0, *q++);
+  while (kCharClass[(unsigned char)*q] & kClassAlnum) h = KeywordHashStep(h, *q++);
   hash = h;
   return (size_t)(q - p);
 }
@@ -241,30 +241,51 @@ int needa(char *&p, const char *c1, int r1, const char *c2, int r2, const char *
   return 0;
 }
 
+namespace {
+
+// Value of a digit in the bases up to 36 (letters count from 10), 36 for any
+// other byte.
+struct DigitValues {
+  unsigned char value[256];
+  DigitValues() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = 36;
+    for (int d = 0; d < 10; ++d) value['0' + d] = (unsigned char)d;
+    for (int d = 0; d < 26; ++d) value['a' + d] = value['A' + d] = (unsigned char)(10 + d);
+  }
+};
+const DigitValues kDigits;
+
+inline int DigitValue(char c) { return kDigits.value[(unsigned char)c]; }
+
+}  // namespace
+
 int getval(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  return 200;
+  const int d = c >= 0 && c < 256 ? DigitValue((char)c) : 36;
+  return d < 36 ? d : 200;
 }
 
 namespace {
 
-// Accumulates digits left to right; false on a bad digit or none at all.
-bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &overflow, char *context) {
+// v = v * base + d, wrapping at 32 bits; notes when it wrapped.
+inline void AddDigit(uint64_t &v, int base, int d, bool &overflow) {
+  v = v * (unsigned)base + (unsigned)d;
+  if (v > 0xFFFFFFFFull) {
+    overflow = true;
+    v &= 0xFFFFFFFFull;
+  }
+}
+
+// The digits after a prefix, left to right: letters too in base 16, only
+// digits in base 2. False on a bad digit or none at all.
+bool ReadPrefixedDigits(char *&p, int base, uint64_t &v, bool &overflow, char *context) {
+  const int last = base == 16 ? 35 : 9;
   const char *start = p;
-  while (lettersToo ? IsAlnum(*p) : IsDigit(*p)) {
-    const int d = getval(*p);
+  for (int d; (d = DigitValue(*p)) <= last; ++p) {
     if (d >= base) {
       Error("Digit not in base", context, kErrorPass2);
       return false;
     }
-    v = v * base + d;
-    if (v > 0xFFFFFFFFull) {
-      overflow = true;
-      v &= 0xFFFFFFFFull;
-    }
-    ++p;
+    AddDigit(v, base, d, overflow);
   }
   if (p == start) {
     Error("Syntax error", context, kErrorOnce);
@@ -273,151 +294,62 @@ bool ReadPrefixedDigits(char *&p, int base, bool lettersToo, uint64_t &v, bool &
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-[[gnu::noinline]] int ReadConstant(char *&op, uint32_t &val);
-
-}  // namespace
-
-// Value of a hexadecimal digit, 16 for any other byte.
-struct HexDigits {
-  unsigned char value[256];
-  HexDigits() : value() {
-    for (int c = 0; c < 256; ++c) value[c] = 16;
-    for (int d = 0; d < 10; ++d) value['0' + d] = (unsigned char)d;
-    for (int d = 0; d < 6; ++d) value['a' + d] = value['A' + d] = (unsigned char)(10 + d);
+// The digits from p to end in `base`, the base taken from the suffix at
+// end[-1] (none: decimal); 0 when the word is no number.
+int ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool &overflow, char *context) {
+  int base = 10;
+  const char *last = end;
+  switch (end[-1]) {
+    case 'b': case 'B': base = 2; --last; break;
+    case 'h': case 'H': base = 16; --last; break;
+    case 'o': case 'O': case 'q': case 'Q': base = 8; --last; break;
+    case 'd': case 'D': --last; break;
+    default:
+      if (DigitValue(end[-1]) > 9) return 0;
   }
-};
-const HexDigits kHex;
-
-inline bool EndsNumber(char c) { return !(kCharClass[(unsigned char)c] & kClassAlnum); }
-
-// Up to eight hexadecimal digits at p; their count.
-inline int ReadHex(const char *p, uint32_t &v) {
   v = 0;
-  int n = 0;
-  for (; n < 8 && kHex.value[(unsigned char)p[n]] < 16; ++n) v = v * 16 + kHex.value[(unsigned char)p[n]];
-  return n;
+  overflow = false;
+  for (; p < last; ++p) {
+    const int d = DigitValue(*p);
+    if (d >= base) {
+      Error("Digit not in base", context, kErrorPass2);
+      return 0;
+    }
+    AddDigit(v, base, d, overflow);
+  }
+  return 1;
 }
 
-// Up to 32 binary digits at p; their count.
-inline int ReadBinary(const char *p, uint32_t &v) {
-  v = 0;
-  int n = 0;
-  for (; n < 32 && (p[n] == '0' || p[n] == '1'); ++n) v = v * 2 + (uint32_t)(p[n] - '0');
-  return n;
-}
+}  // namespace
 
-// The usual forms first, where nothing can overflow or be out of base: up
-// to nine decimal digits, up to eight hexadecimal ones with a "$", "#" or
-// "0x" prefix or an "h" suffix, up to 32 binary ones with a "%" prefix or a
-// "b" suffix. The full reader takes the rest.
+// A number with a "$", "#" or "0x" prefix (hexadecimal), a "%" prefix
+// (binary), or a suffix "b", "h", "o", "q" or "d". The usual plain decimal
+// number is converted while its word is found; a word that goes on after
+// its digits is converted again in the base of its suffix.
 int getConstant(char *&op, uint32_t &val) {
-  char *p = op;
-  SkipBlanks(p);
-  uint32_t v;
-  int n;
-  if (IsDigit(*p) && !(p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
-    v = 0;
-    for (n = 0; n < 9 && IsDigit(p[n]); ++n) v = v * 10 + (uint32_t)(p[n] - '0');
-    if (EndsNumber(p[n])) {
-      val = v;
-      op = p + n;
-      return 1;
-    }
-    n = ReadHex(p, v);
-    if ((p[n] == 'h' || p[n] == 'H') && EndsNumber(p[n + 1])) {
-      val = v;
-      op = p + n + 1;
-      return 1;
-    }
-    n = ReadBinary(p, v);
-    if ((p[n] == 'b' || p[n] == 'B') && EndsNumber(p[n + 1])) {
-      val = v;
-      op = p + n + 1;
-      return 1;
-    }
-  } else if (*p == '%') {
-    // The digits end at the first non-digit, as in the full reader.
-    n = ReadBinary(p + 1, v);
-    if (n && !IsDigit(p[n + 1])) {
-      val = v;
-      op = p + 1 + n;
-      return 1;
-    }
-  } else if (*p == '$' || *p == '#' || *p == '0') {
-    const int prefix = *p == '0' ? 2 : 1;
-    n = ReadHex(p + prefix, v);
-    if (n && EndsNumber(p[prefix + n])) {
-      val = v;
-      op = p + prefix + n;
-      return 1;
-    }
-  }
-  return ReadConstant(op, val);
-}
-
-namespace {
-
-int ReadConstant(char *&op, uint32_t &val) {
   char *p = op;
   SkipBlanks(p);
   uint64_t v = 0;
   bool overflow = false;
+  int base = 0;
   if (*p == '#' || *p == '$') {
+    base = 16;
     ++p;
-    if (!ReadPrefixedDigits(p, 16, true, v, overflow, op)) return 0;
   } else if (*p == '%') {
+    base = 2;
     ++p;
-    if (!ReadPrefixedDigits(p, 2, false, v, overflow, op)) return 0;
   } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    base = 16;
     p += 2;
-    if (!ReadPrefixedDigits(p, 16, true, v, overflow, op)) return 0;
+  }
+  if (base) {
+    if (!ReadPrefixedDigits(p, base, v, overflow, op)) return 0;
   } else {
-    // The usual case first: a short plain decimal number.
-    char *q = p;
-    uint64_t d = 0;
-    while (IsDigit(*q) && q - p < 10) d = d * 10 + (uint64_t)(*q++ - '0');
-    if (q != p && !IsAlnum(*q) && d <= 0xFFFFFFFFull) {
-      val = (uint32_t)d;
-      op = q;
-      return 1;
-    }
     char *end = p;
-    while (IsAlnum(*end)) ++end;
-    if (end == p) return 0;
-    int base = 10;
-    char *last = end;
-    switch (end[-1]) {
-      case 'b': case 'B': base = 2; --last; break;
-      case 'h': case 'H': base = 16; --last; break;
-      case 'o': case 'O': case 'q': case 'Q': base = 8; --last; break;
-      case 'd': case 'D': base = 10; --last; break;
-      default:
-        if (!IsDigit(end[-1])) return 0;
-    }
-    uint64_t weight = 1;
-    bool weightBig = false;
-    for (char *q = last; q > p;) {
-      --q;
-      const int d = getval(*q);
-      if (d >= base) {
-        Error("Digit not in base", op, kErrorPass2);
-        return 0;
-      }
-      if (d && weightBig) overflow = true;
-      v += d * weight;
-      if (v > 0xFFFFFFFFull) {
-        overflow = true;
-        v &= 0xFFFFFFFFull;
-      }
-      weight *= base;
-      if (weight > 0xFFFFFFFFull) {
-        weightBig = true;
-        weight &= 0xFFFFFFFFull;
-      }
+    for (int d; (d = DigitValue(*end)) <= 9; ++end) AddDigit(v, 10, d, overflow);
+    if (end == p || DigitValue(*end) < 36) {
+      while (DigitValue(*end) < 36) ++end;
+      if (end == p || !ReadSuffixedDigits(p, end, v, overflow, op)) return 0;
     }
     p = end;
   }
@@ -426,8 +358,6 @@ int ReadConstant(char *&op, uint32_t &val) {
   op = p;
   return 1;
 }
-
-}  // namespace
 
 int getCharConst(char *&p, uint32_t &val) {
   const char q = *p;

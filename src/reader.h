@@ -53,9 +53,10 @@ char *getinstr(char *&p);
 // Length of the instruction word at p (blanks skipped first, p left at the
 // word), as getinstr reads it; 0 when there is none.
 size_t instrlength(char *&p);
+// The keyword hash of the keyword tables, one character at a time.
+inline uint32_t KeywordHashStep(uint32_t h, char c) { return h * 8 + (uint32_t)(int)(signed char)c; }
 // The same at p, where the caller has skipped the blanks, also giving the
-// keyword hash of the word (h = h * 8 + c over its characters as signed
-// bytes) for the keyword tables.
+// keyword hash of the word for the keyword tables.
 size_t instrlength(char *&p, uint32_t &hash);
 int cmphstr(char *&p, const char *word);
 int needequ();

@@ -41,6 +41,9 @@ char *prevlab = nullptr;
 namespace {
 
 const size_t kMaxLabelLength = 64;
+// A name buffer of the reference reader: room for the blocks stored and
+// compared past the name.
+const size_t kNameBuffer = kMaxLabelLength + 16;
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -106,7 +109,7 @@ namespace {
 // The keyword hash of `length` characters, before the slot is taken from it.
 uint32_t KeywordHash(const char *text, size_t length) {
   uint32_t h = 0;
-  for (size_t i = 0; i < length; ++i) h = h * 8 + (uint32_t)(int)(signed char)text[i];
+  for (size_t i = 0; i < length; ++i) h = KeywordHashStep(h, text[i]);
   return h;
 }
 
@@ -199,26 +202,14 @@ int CFunctionTable::bestaat(const char *text, size_t length) {
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
 
-uint32_t CLabelTable::fullhash(const char *name) {
-  uint32_t h = 0;
-  for (const char *c = name; *c; ++c) h = HashStep(h, *c);
-  return h;
-}
 
-int CLabelTable::hash(const char *name) { return (int)(fullhash(name) & (kSlots - 1)); }
+int CLabelTable::hash(const char *name) { return (int)(NameHash(name, strlen(name)) & (kSlots - 1)); }
 
 // Slot holding `name`, or -(empty slot)-1 when absent. The search starts at
 // hash(name); similar names have clustered hashes, so the step is taken
 // from the upper hash bits (odd, so every slot is visited once), and the
 // upper hash bits kept per slot spare most string comparisons.
 namespace {
-
-// Label names are short: a plain loop beats a library call.
-inline bool SameName(const char *a, const char *b) {
-  for (; *a == *b; ++a, ++b)
-    if (!*a) return true;
-  return false;
-}
 
 // A label's own copy of its name, padded with NULs to whole eight-byte
 // words. The copies are cut from large blocks, one after the other: labels
@@ -238,22 +229,27 @@ char *PaddedName(const char *name) {
   return copy;
 }
 
-// Whether the padded name a equals b, n characters and a NUL (readable for
-// n + 8 bytes), word by word. A shorter a differs at the word holding its
-// NUL, so no word past its padding is read.
-inline bool SamePaddedName(const char *a, const char *b, size_t n) {
+// Whether the padded name a equals b, n characters and a NUL, word by
+// word; of b only those n + 1 bytes are read, the last word ending at its
+// NUL (overlapping the one before). A shorter a differs at the word holding
+// its NUL, so no word past its padding is read. Names shorter than seven
+// characters are compared byte by byte.
+inline bool SameName(const char *a, const char *b, size_t n) {
+  const size_t size = n + 1;
+  if (size < 8) {
+    for (size_t i = 0; i < size; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
   uint64_t x, y;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (size_t i = 0; i + 8 < size; i += 8) {
     memcpy(&x, a + i, 8);
     memcpy(&y, b + i, 8);
     if (x != y) return false;
   }
-  memcpy(&x, a + i, 8);
-  memcpy(&y, b + i, 8);
-  const size_t rest = n - i + 1;  // the last characters and the NUL
-  const uint64_t mask = rest == 8 ? ~(uint64_t)0 : ((uint64_t)1 << (8 * rest)) - 1;
-  return ((x ^ y) & mask) == 0;
+  memcpy(&x, a + size - 8, 8);
+  memcpy(&y, b + size - 8, 8);
+  return x == y;
 }
 
 }  // namespace
@@ -266,9 +262,7 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
   while (slots[slot]) {
     if (slots[slot] >> kIndexBits == tag) {
       const labtabentrycls &e = entries[SlotIndex(slots[slot])];
-      if (length == kAnyLength ? SameName(e.name, name)
-                               : SamePaddedName(length < sizeof(e.head) ? e.head : e.name, name, length))
-        return slot;
+      if (SameName(length < sizeof(e.head) ? e.head : e.name, name, length)) return slot;
     }
     slot = (slot + step) & (kSlots - 1);
     if (slot == start) return -kSlots - 1;
@@ -278,8 +272,9 @@ int CLabelTable::find(const char *name, uint32_t h, size_t length) {
 
 int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   if (nextIndex > kMaxEntries) Error("Label Table full", nullptr, kFatal);
-  const uint32_t h = fullhash(name);
-  const int slot = find(name, h);
+  const size_t n = strlen(name);
+  const uint32_t h = NameHash(name, n);
+  const int slot = find(name, h, n);
   if (slot >= 0) {
     labtabentrycls &e = entries[SlotIndex(slots[slot])];
     if (!e.redefinable) return 0;
@@ -304,10 +299,10 @@ int CLabelTable::update(const char *name, uint32_t value) {
   return 1;
 }
 
-int CLabelTable::zoek(const char *name, uint32_t &value) { return zoek(name, fullhash(name), value); }
+int CLabelTable::zoek(const char *name, uint32_t &value) { return found(find(name), value); }
 
 int CLabelTable::zoek(const char *name, uint32_t fullHash, uint32_t &value) {
-  return found(find(name, fullHash), value);
+  return found(find(name, fullHash, strlen(name)), value);
 }
 
 int CLabelTable::zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value) {
@@ -438,54 +433,6 @@ char *AddNewLabel(const char *text) {
 
 namespace {
 
-// Reads a label name at p into name (at most 64 characters kept); reports
-// "Invalid labelname" with `prefix` and returns false when none starts here.
-// `hash` is the full label hash of the name kept.
-bool ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, uint32_t &hash) {
-  if (!IsLetter(*p) && *p != '_') {
-    Error("Invalid labelname", prefix, kErrorPass2);
-    return false;
-  }
-  char *start = p;
-  uint32_t h = 0;
-  size_t keep = 0;
-  for (; islabchar(*p) && keep < kMaxLabelLength; ++keep) {
-    const char c = *p++;
-    name[keep] = c;
-    h = CLabelTable::HashStep(h, c);
-  }
-  name[keep] = 0;
-  hash = h;
-  while (islabchar(*p)) ++p;
-  const size_t len = (size_t)(p - start);
-  if (len > kMaxLabelLength) {
-    char full[kLineSize];
-    const size_t show = len < sizeof(full) ? len : sizeof(full) - 1;
-    memcpy(full, start, show);
-    full[show] = 0;
-    Error(tooLong, full, kErrorPass2);
-  }
-  return true;
-}
-
-// Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
-bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, value)) return true;
-  IsLabelNotFound = savedNotFound;
-  return false;
-}
-
-// The same for a name whose full hash is known.
-bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, hash, value)) return true;
-  IsLabelNotFound = savedNotFound;
-  return false;
-}
-
-}  // namespace
-
-namespace {
-
 #ifdef KORVAN_SSE2
 // Bit i set when byte i of the block is a label character: a letter, a
 // digit or one of _.?!#@.
@@ -535,44 +482,89 @@ size_t CopyLabelName(const char *p, char *name) {
   return n;
 }
 
-// The usual reference: a plain name outside modules and macro expansions,
-// read straight into temp with its hash. False (p unmoved) for any other,
-// and for a name too long, which the full reader reports. While
-// SkipLabelLookups is set the name is read but not looked up: it reads as 0.
-bool PlainLabelValue(char *&p, uint32_t &value) {
-  if (macrolabp || ModuleName || !(IsLetter(*p) || *p == '_')) return false;
-  const size_t n = CopyLabelName(p, temp);
-  if (n > kMaxLabelLength) return false;
-  if (SkipLabelLookups) {
-    p += n;
-    value = 0;
-    return true;
-  }
-  // Label characters are below 128: the top bits of the hash stay clear for
-  // six of them, so the first six need no folding.
-  uint32_t h = 0;
-  size_t i = 0;
-  for (; i < n && i < 6; ++i) h = (h << 4) + (uint32_t)(unsigned char)p[i];
-  for (; i < n; ++i) h = CLabelTable::HashStep(h, p[i]);
-  p += n;
-  // A miss leaves value 0 and IsLabelNotFound set.
-  if (!LabelTable.zoek(temp, n, h, value) && pass == 2) {
-    Error("Label not found", temp, kErrorPass2);
-    WarnMixedOperand(temp);
-  }
-  return true;
+// Reports the name at start as too long; the end of the name.
+[[gnu::noinline]] char *ReportLongName(char *start, const char *tooLong) {
+  char *p = start + kMaxLabelLength;
+  while (islabchar(*p)) ++p;
+  char full[kLineSize];
+  const size_t len = (size_t)(p - start), show = len < sizeof(full) ? len : sizeof(full) - 1;
+  memcpy(full, start, show);
+  full[show] = 0;
+  Error(tooLong, full, kErrorPass2);
+  return p;
 }
 
-}  // namespace
+// Reads a label name at p into name (at most kMaxLabelLength characters
+// kept, the buffer readable and writable for kNameBuffer bytes); reports
+// "Invalid labelname" with `prefix` and returns false when none starts
+// here, and `tooLong` for a longer name (kCutName then). `length` is that
+// of the name kept.
+enum { kNoName = 0, kWholeName, kCutName };
+inline int ReadReferenceName(char *&p, char *name, const char *prefix, const char *tooLong, size_t &length) {
+  if (!IsLetter(*p) && *p != '_') {
+    Error("Invalid labelname", prefix, kErrorPass2);
+    return kNoName;
+  }
+  char *const start = p;
+  const size_t n = CopyLabelName(p, name);
+  const bool cut = n > kMaxLabelLength;
+  length = cut ? kMaxLabelLength : n;
+  if (cut) {
+    name[kMaxLabelLength] = 0;
+    p = ReportLongName(start, tooLong);
+    return kCutName;
+  }
+  p += n;
+  return kWholeName;
+}
 
-namespace {
+// Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
+bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
 
-// getLabelValue for every reference but the plain one: macro-local, local,
-// absolute and module names.
-[[gnu::noinline]] int NamedLabelValue(char *&p, uint32_t &value) {
+// The same for a name whose full hash is known.
+bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
+  if (LabelTable.zoek(fullname, hash, value)) return true;
+  IsLabelNotFound = savedNotFound;
+  return false;
+}
+
+// The end of a reference not found: 0 with IsLabelNotFound set, reported in
+// pass 2 under the full name in temp.
+int LabelNotFound(const char *name, uint32_t &value) {
+  IsLabelNotFound = 1;
+  value = 0;
+  if (pass == 2) {
+    Error("Label not found", temp, kErrorPass2);
+    WarnMixedOperand(name);
+  }
+  return 1;
+}
+
+// A plain name without a module: read straight into temp and compared a
+// word at a time. While SkipLabelLookups is set (outside macro expansions)
+// it is read but not looked up: it reads as 0.
+int PlainLabelValue(char *&p, uint32_t &value) {
+  size_t length;
+  const int got = ReadReferenceName(p, temp, "", "3Label too long", length);
+  if (!got) return 0;
+  if (SkipLabelLookups && !macrolabp && got == kWholeName) {
+    value = 0;
+    return 1;
+  }
+  if (LabelTable.zoek(temp, length, CLabelTable::NameHash(temp, length), value)) return 1;
+  return LabelNotFound(temp, value);
+}
+
+// The other references: macro-local, local, absolute and module names, and
+// plain names in a macro expansion.
+[[gnu::noinline]] int QualifiedLabelValue(char *&p, uint32_t &value) {
   const int savedNotFound = IsLabelNotFound;
-  char name[kMaxLabelLength + 1];
-  uint32_t hash;
+  char name[kNameBuffer];
+  size_t length;
   bool skipMacroLocal = false;
   if (macrolabp && *p == '@') {
     ++p;
@@ -580,7 +572,7 @@ namespace {
   }
   if (macrolabp && !skipMacroLocal && *p == '.') {
     char *q = p + 1;
-    if (!ReadReferenceName(q, name, "", "2Label too long", hash)) return 0;
+    if (!ReadReferenceName(q, name, "", "2Label too long", length)) return 0;
     JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
     char *candidate = temp;
     for (;;) {
@@ -596,9 +588,11 @@ namespace {
   }
   const bool local = *p == '.';
   const bool absolute = *p == '@';
+  if (!local && !absolute && !ModuleName) return PlainLabelValue(p, value);
   if (local || absolute) ++p;
   const char *prefix = local ? "." : absolute ? "@" : "";
-  if (!ReadReferenceName(p, name, prefix, "3Label too long", hash)) return 0;
+  if (!ReadReferenceName(p, name, prefix, "3Label too long", length)) return 0;
+  const uint32_t hash = CLabelTable::NameHash(name, length);
   if (local) {
     JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
     if (TryLabel(temp, value, savedNotFound)) return 1;
@@ -606,30 +600,22 @@ namespace {
     CopyBounded(temp, name, sizeof(temp));
     if (TryLabel(temp, hash, value, savedNotFound)) return 1;
   } else {
-    if (ModuleName) {
-      JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
-      if (TryLabel(temp, value, savedNotFound)) return 1;
-    }
+    JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
+    if (TryLabel(temp, value, savedNotFound)) return 1;
     if (TryLabel(name, hash, value, savedNotFound)) {
       CopyBounded(temp, name, sizeof(temp));
       return 1;
     }
     JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
   }
-  IsLabelNotFound = 1;
-  value = 0;
-  if (pass == 2) {
-    Error("Label not found", temp, kErrorPass2);
-    WarnMixedOperand(name);
-  }
-  return 1;
+  return LabelNotFound(name, value);
 }
 
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
-  if (PlainLabelValue(p, value)) return 1;
-  return NamedLabelValue(p, value);
+  if (macrolabp || ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
+  return PlainLabelValue(p, value);
 }
 
 // --------------------------------------------------------- temporary labels
@@ -726,8 +712,7 @@ CDefineTableEntry::CDefineTableEntry(const char *nname, const char *nvalue, CDef
 // ----------------------------------------------------------- name index
 
 uint32_t CNameIndex::hash(const char *name) {
-  uint32_t h = 0;
-  for (const char *c = name; *c; ++c) h = CLabelTable::HashStep(h, *c);
+  uint32_t h = CLabelTable::NameHash(name, strlen(name));
   h *= 0x9E3779B1u;  // the slot takes the low bits: mix the high ones in
   return h ^ (h >> 15);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -88,15 +89,22 @@ public:
   int zoek(const char *name, uint32_t &value);
   // The same with the name's full hash computed by the caller's scan.
   int zoek(const char *name, uint32_t fullHash, uint32_t &value);
-  // The same for a name of `length` characters in a buffer readable for
-  // 16 bytes past them: names are then compared a word at a time.
+  // The same for a name of `length` characters.
   int zoek(const char *name, size_t length, uint32_t fullHash, uint32_t &value);
   int hash(const char *name);
-  // The hash before the slot is taken from it, one character at a time.
-  static uint32_t HashStep(uint32_t h, char c) {
-    h = (h << 4) + (uint32_t)(int)(signed char)c;
-    const uint32_t g = h & 0xF0000000u;
-    return g ? (h ^ (g >> 24)) ^ g : h;
+  // The full hash of the first n characters of a name (the slot is taken
+  // from it).
+  static uint32_t NameHash(const char *name, size_t n) {
+    uint32_t h = 0;
+    size_t i = 0;
+    // Six bytes cannot reach the top four bits: no folding for them.
+    for (; i < n && i < 6; ++i) h = (h << 4) + (unsigned char)name[i];
+    for (; i < n; ++i) {
+      h = (h << 4) + (unsigned char)name[i];
+      const uint32_t g = h & 0xF0000000u;
+      if (g) h = (h ^ (g >> 24)) ^ g;
+    }
+    return h;
   }
   void dump();
   void dumpsym();
@@ -114,14 +122,14 @@ private:
   uint32_t slots[kSlots];
   int32_t nextIndex;
   labtabentrycls entries[kSlots];
-  static uint32_t fullhash(const char *name);
-  int find(const char *name) { return find(name, fullhash(name)); }
-  // The slot of name (h its full hash) when it is there, else -1 minus the
-  // empty slot where it goes. `length`: that of name when name is readable
-  // for 8 bytes past it, so that it is compared a word at a time (a name
-  // shorter than an entry's head with the head alone), else kAnyLength.
-  static const size_t kAnyLength = ~(size_t)0;
-  int find(const char *name, uint32_t h, size_t length = kAnyLength);
+  int find(const char *name) {
+    const size_t n = strlen(name);
+    return find(name, NameHash(name, n), n);
+  }
+  // The slot of name (h its full hash, `length` its length) when it is
+  // there, else -1 minus the empty slot where it goes. Names are compared a
+  // word at a time (a name shorter than an entry's head with the head alone).
+  int find(const char *name, uint32_t h, size_t length);
   int found(int slot, uint32_t &value);
 };
 

@@ -258,3 +258,18 @@ TEST_F(Expression, InvalidLabelReferenceFails) {
 }
 
 }  // namespace
+
+TEST_F(Expression, UnaryPlusesNestNothing) {
+  // Far more pluses than the nesting limit: each is skipped, none recurses.
+  for (const char *tail : {"1", "-1", "(1)", "xfive"}) {
+    const std::string text = std::string(600, '+') + tail + "+" + std::string(600, '+') + "1";
+    uint32_t value;
+    std::string rest;
+    StartCapture();
+    EXPECT_EQ(Eval(text.c_str(), value, rest), 1) << tail;
+    EXPECT_EQ(EndCapture(), "") << tail;
+    const uint32_t left = std::string(tail) == "-1" ? 0xFFFFFFFFu : std::string(tail) == "xfive" ? 5 : 1;
+    EXPECT_EQ(value, left + 1) << tail;
+    EXPECT_EQ(rest, "") << tail;
+  }
+}

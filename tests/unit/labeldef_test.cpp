@@ -192,3 +192,16 @@ TEST_F(LabelField, GlobalLabelSetsTheCurrentGlobalLabelInBothPasses) {
 }
 
 }  // namespace
+
+// Statement lines and structure member lines both count toward the lines
+// of a pass, which must not wrap: the last number ends the run.
+TEST_F(LabelField, EveryStatementLineCountsTowardTheLineLimit) {
+  ResetAssembler(1);
+  snprintf(line, sizeof(line), "%s", " nop\n");
+  CurrentGlobalLine = 0xFFFFFFFEu;
+  ParseStructLine(nullptr);  // a blank-led line without a member word touches no structure
+  EXPECT_EQ(CurrentGlobalLine, 0xFFFFFFFFu);
+  EXPECT_FATAL(ParseStructLine(nullptr), "^\\*\\*Error\\*\\* t\\.asm \\([0-9]+\\): Too many lines\n$");
+  EXPECT_FATAL(ParseLine(true), "Too many lines");
+  CurrentGlobalLine = 0;
+}

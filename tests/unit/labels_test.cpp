@@ -316,3 +316,29 @@ TEST_F(Labels, TableHolds21844Labels) {
 }
 
 }  // namespace
+
+// Names that share a prefix, of every length around the word and head
+// sizes of the compare: each finds itself, none its neighbours, and the
+// lookup reads no byte past the name's NUL (each probe is a heap copy of
+// exactly its size, which the sanitizer build watches).
+TEST_F(Labels, NamesSharingAPrefixAtWordBoundaries) {
+  const std::string prefix = "wordBoundaryLabel_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLM";
+  ASSERT_GE(prefix.size(), 65u);
+  const size_t lengths[] = {1, 6, 7, 8, 9, 15, 16, 17, 23, 24, 25, 63, 64};
+  for (size_t n : lengths) LabelTable.insert(prefix.substr(0, n).c_str(), (uint32_t)(1000 + n), false);
+  for (size_t n : lengths) {
+    std::unique_ptr<char[]> probe(new char[n + 1]);
+    memcpy(probe.get(), prefix.data(), n);
+    probe[n] = 0;
+    uint32_t v = 0;
+    EXPECT_EQ(LabelTable.zoek(probe.get(), v), 1) << n;
+    EXPECT_EQ(v, 1000 + n) << n;
+    probe[n - 1] = '!';  // same length, last character differs
+    EXPECT_EQ(LabelTable.zoek(probe.get(), v), 0) << n;
+  }
+  for (size_t n : {2, 5, 10, 14, 18, 62, 65}) {  // lengths between those defined
+    const std::string name = prefix.substr(0, n);
+    uint32_t v = 0;
+    EXPECT_EQ(LabelTable.zoek(name.c_str(), v), 0) << n;
+  }
+}
