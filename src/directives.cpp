@@ -195,6 +195,23 @@ void dirORG() {
   CurAddress = val;
 }
 
+namespace {
+
+// The value of IF, REPT, DUP and a STRUCT offset, which the pass needs at
+// once: "Syntax error" when it cannot be read (false), "Forward reference"
+// when it uses a label not yet defined.
+bool ParseValueNeededNow(uint32_t &val) {
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
+    Error("Syntax error", nullptr, kErrorOnce);
+    return false;
+  }
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  return true;
+}
+
+}  // namespace
+
 void dirMAP() {
   AddressList = new MapEntry{AddressOfMAP, AddressList};
   uint32_t val;
@@ -358,12 +375,7 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
 
 void dirIF() {
   uint32_t val;
-  bool forward;
-  if (!ParseExpressionForward(lp, val, forward)) {
-    Error("Syntax error", nullptr, kErrorOnce);
-    return;
-  }
-  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (!ParseValueNeededNow(val)) return;
   CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
@@ -403,12 +415,7 @@ void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const Open
 
 void Repeat(const RepeatKind &kind) {
   uint32_t count;
-  bool forward;
-  if (!ParseExpressionForward(lp, count, forward)) {
-    Error("Syntax error", nullptr, kErrorOnce);
-    return;
-  }
-  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (!ParseValueNeededNow(count)) return;
   if (IsNegative(count)) {
     Error(kind.badCount, nullptr, kErrorOnce);
     return;
@@ -520,14 +527,7 @@ void dirSTRUCT() {
   char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
-  if (comma(lp)) {
-    bool forward;
-    if (!ParseExpressionForward(lp, offset, forward)) {
-      Error("Syntax error", nullptr, kErrorOnce);
-      return;
-    }
-    if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
-  }
+  if (comma(lp) && !ParseValueNeededNow(offset)) return;
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();
   const OpenBlock block("STRUCT");
