@@ -197,6 +197,19 @@ void dirORG() {
 
 namespace {
 
+// The name at p, copied into `name` (getid's buffer is reused by the next
+// word); false after `message` (with the rest of the text, when `showRest`)
+// when no name stands there.
+bool ReadName(char *&p, char (&name)[kLineSize], const char *message, ErrorLevel level, bool showRest = false) {
+  const char *id = getid(p);
+  if (!id) {
+    Error(message, showRest ? p : nullptr, level);
+    return false;
+  }
+  CopyBounded(name, id, sizeof name);
+  return true;
+}
+
 // The value of IF, REPT, DUP and a STRUCT offset, which the pass needs at
 // once: "Syntax error" when it cannot be read (false), "Forward reference"
 // when it uses a label not yet defined.
@@ -457,12 +470,7 @@ void dirDEFINE() {
     return;
   }
   char name[kLineSize];  // a word of the line
-  const char *id = getid(p);
-  if (!id) {
-    Error("illegal define", nullptr, kErrorPass2);
-    return;
-  }
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(p, name, "illegal define", kErrorPass2)) return;
   DefineTable.add(name, p);
   lp += strlen(lp);
 }
@@ -500,13 +508,8 @@ void dirMACRO() {
     return;
   }
   if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
-  const char *id = getid(lp);
-  if (!id) {
-    Error("Illegal macroname", nullptr, kErrorPass1);
-    return;
-  }
   char name[kLineSize];  // a word of the line
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(lp, name, "Illegal macroname", kErrorPass1)) return;
   MacroTable.add(name, lp);
 }
 
@@ -619,13 +622,8 @@ void dirINCBIN() {
 
 void dirEXPORT() {
   if (pass == 1) return;
-  const char *id = getid(lp);
-  if (!id) {
-    Error("Syntax error", lp, kErrorOnce);
-    return;
-  }
   char name[kLineSize];  // a word of the line
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(lp, name, "Syntax error", kErrorOnce, true)) return;
   IsLabelNotFound = 0;
   char *p = name;
   uint32_t val;
