@@ -195,6 +195,36 @@ void dirORG() {
   CurAddress = val;
 }
 
+namespace {
+
+// The name at p, copied into `name` (getid's buffer is reused by the next
+// word); false after `message` (with the rest of the text, when `showRest`)
+// when no name stands there.
+bool ReadName(char *&p, char (&name)[kLineSize], const char *message, ErrorLevel level, bool showRest = false) {
+  const char *id = getid(p);
+  if (!id) {
+    Error(message, showRest ? p : nullptr, level);
+    return false;
+  }
+  CopyBounded(name, id, sizeof name);
+  return true;
+}
+
+// The value of IF, REPT, DUP and a STRUCT offset, which the pass needs at
+// once: "Syntax error" when it cannot be read (false), "Forward reference"
+// when it uses a label not yet defined.
+bool ParseValueNeededNow(uint32_t &val) {
+  bool forward;
+  if (!ParseExpressionForward(lp, val, forward)) {
+    Error("Syntax error", nullptr, kErrorOnce);
+    return false;
+  }
+  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  return true;
+}
+
+}  // namespace
+
 void dirMAP() {
   AddressList = new MapEntry{AddressOfMAP, AddressList};
   uint32_t val;
@@ -358,12 +388,7 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
 
 void dirIF() {
   uint32_t val;
-  bool forward;
-  if (!ParseExpressionForward(lp, val, forward)) {
-    Error("Syntax error", nullptr, kErrorOnce);
-    return;
-  }
-  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (!ParseValueNeededNow(val)) return;
   CheckOperandsEnd();
   Conditional(val != 0, "IF");
 }
@@ -385,33 +410,25 @@ struct RepeatKind {
 const RepeatKind kRept = {"rept", "endr", "Illegal repeat value", "Unexpected end of repeat", "REPT"};
 const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of dup", "DUP"};
 
-// Replays a recorded body `count` times. The body is the line source while
-// it runs, so readers of further lines (conditionals, nested repeats) take
-// their lines from it.
-void ReplayBody(CStringList *body, uint32_t count, const OpenBlock &start) {
-  const int oldLijst = lijst;
-  CStringList *const oldLijstp = lijstp;
+// Replays the recorded lines from body up to stop `count` times. They are
+// the line source while they run, so readers of further lines
+// (conditionals, nested repeats) take their lines from them.
+void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const OpenBlock &start) {
+  const ScopedRestore keptLijst(lijst, 1);
+  const ScopedRestore keptLijstp(lijstp), keptLijstend(lijstend, stop);
   const ReadingContext replay(ReadingContext::kRepeat, start.keyword, start.at);
-  lijst = 1;
   for (uint32_t i = 0; i < count && IsRunning; ++i) {
     lijstp = body;
-    while (lijstp && IsRunning) {
+    while (lijstp != stop && IsRunning) {
       NextRecordedLine();
       ParseLine(true);
     }
   }
-  lijst = oldLijst;
-  lijstp = oldLijstp;
 }
 
 void Repeat(const RepeatKind &kind) {
   uint32_t count;
-  bool forward;
-  if (!ParseExpressionForward(lp, count, forward)) {
-    Error("Syntax error", nullptr, kErrorOnce);
-    return;
-  }
-  if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
+  if (!ParseValueNeededNow(count)) return;
   if (IsNegative(count)) {
     Error(kind.badCount, nullptr, kErrorOnce);
     return;
@@ -420,15 +437,17 @@ void Repeat(const RepeatKind &kind) {
   NestingGuard guard(repeats);
   const OpenBlock block(kind.shown);
   ListFile();
-  CStringList *body = nullptr;
-  if (!ReadFileToStringLst(body, kind.end, kind.begin)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
+  // Inside a recorded body the block is a part of that body, not a copy.
+  const bool copied = !lijst;
+  CStringList *body = nullptr, *stop = nullptr;
+  if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
   ListFile();
   const int oldListmacro = listmacro;
   listmacro = 1;
   char saved[sizeof line];
   memcpy(saved, line, sizeof line);
-  if (body) ReplayBody(body, count, block);
-  FreeStringList(body);  // a body lives for one execution of its directive
+  if (body != stop) ReplayBody(body, stop, count, block);
+  if (copied) FreeStringList(body);  // a copy lives for one execution of its directive
   memcpy(line, saved, sizeof line);
   listmacro = oldListmacro;
   donotlist = 1;
@@ -451,12 +470,7 @@ void dirDEFINE() {
     return;
   }
   char name[kLineSize];  // a word of the line
-  const char *id = getid(p);
-  if (!id) {
-    Error("illegal define", nullptr, kErrorPass2);
-    return;
-  }
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(p, name, "illegal define", kErrorPass2)) return;
   DefineTable.add(name, p);
   lp += strlen(lp);
 }
@@ -494,13 +508,8 @@ void dirMACRO() {
     return;
   }
   if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
-  const char *id = getid(lp);
-  if (!id) {
-    Error("Illegal macroname", nullptr, kErrorPass1);
-    return;
-  }
   char name[kLineSize];  // a word of the line
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(lp, name, "Illegal macroname", kErrorPass1)) return;
   MacroTable.add(name, lp);
 }
 
@@ -521,14 +530,7 @@ void dirSTRUCT() {
   char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
-  if (comma(lp)) {
-    bool forward;
-    if (!ParseExpressionForward(lp, offset, forward)) {
-      Error("Syntax error", nullptr, kErrorOnce);
-      return;
-    }
-    if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
-  }
+  if (comma(lp) && !ParseValueNeededNow(offset)) return;
   structcls *st = StructureTable.add(name, offset, global);
   CheckOperandsEnd();
   const OpenBlock block("STRUCT");
@@ -620,13 +622,8 @@ void dirINCBIN() {
 
 void dirEXPORT() {
   if (pass == 1) return;
-  const char *id = getid(lp);
-  if (!id) {
-    Error("Syntax error", lp, kErrorOnce);
-    return;
-  }
   char name[kLineSize];  // a word of the line
-  CopyBounded(name, id, sizeof name);
+  if (!ReadName(lp, name, "Syntax error", kErrorOnce, true)) return;
   IsLabelNotFound = 0;
   char *p = name;
   uint32_t val;

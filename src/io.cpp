@@ -30,6 +30,7 @@ uint32_t maxlin = 0;
 int IsRunning = 1;
 int lijst = 0;
 CStringList *lijstp = nullptr;
+CStringList *lijstend = nullptr;
 
 // ================================================= where lines come from
 
@@ -189,7 +190,7 @@ bool ReadSourceLine() {
 // Next line of the shared line source; `eofMessage` is fatal at end of file.
 int NextLine(const char *eofMessage) {
   if (lijst) {
-    if (!lijstp) return 0;
+    if (lijstp == lijstend) return 0;
     NextRecordedLine();
     return 1;
   }
@@ -197,9 +198,9 @@ int NextLine(const char *eofMessage) {
   return 1;
 }
 
-// First word of `line` after blanks and an optional "."; p is left there.
-char *FirstWord() {
-  char *p = line;
+// First word of `text` after blanks and an optional "."; p is left there.
+char *FirstWord(char *text = line) {
+  char *p = text;
   while (IsLineBlank(*p)) ++p;
   if (*p == '.') ++p;
   return p;
@@ -208,12 +209,14 @@ char *FirstWord() {
 // The keyword test on a word found before (the cursor is not moved).
 bool WordIs(char *p, const char *word) { return cmphstr(p, word); }
 
+bool FirstWordOf(char *text, const char *word, bool indented) {
+  if (indented && !IsLineBlank(text[0])) return false;
+  return WordIs(FirstWord(text), word);
+}
+
 }  // namespace
 
-int FirstWordIs(const char *word, bool indented) {
-  if (indented && !IsLineBlank(line[0])) return 0;
-  return WordIs(FirstWord(), word);
-}
+int FirstWordIs(const char *word, bool indented) { return FirstWordOf(line, word, indented); }
 
 void WarnMissedWord(const char *word, bool indented, const char *what) {
   const char *p = FirstWord();
@@ -397,14 +400,59 @@ int SkipFile() {
   return 0;
 }
 
-int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
-  CStringList *tail = nullptr;
+namespace {
+
+// The end line of the block that the line `opener` of a recorded list
+// opens, by the recorder's rule (the first end word that no nested begin
+// word took), or null when the list ends first. Found once per opener and
+// end word: a recorded list does not change.
+CStringList *BlockEnd(const CStringList *opener, const char *end, const char *begin) {
+  if (opener->blockEndWord == end) return opener->blockEnd;
   int depth = 0;
-  f = nullptr;
-  while (IsRunning) {
-    if (!NextLine("Unexpected end of file//")) return 0;
+  CStringList *found = nullptr;
+  for (CStringList *n = opener->next; n && !found; n = n->next) {
+    if (FirstWordOf(n->string, end, true)) {
+      if (!depth) found = n;
+      --depth;
+    } else if (begin && FirstWordOf(n->string, begin, true)) {
+      ++depth;
+    }
+  }
+  opener->blockEndWord = end;
+  opener->blockEnd = found;
+  return found;
+}
+
+// The known end of the block opened by the recorded line just read, when
+// it lies before the end of the recorded lines; null otherwise. The keyword
+// warnings look at every line of the block, so with them the lines are read
+// one by one instead.
+CStringList *KnownBlockEnd(const char *end, const char *begin) {
+  const CStringList *opener = innermost ? innermost->current : nullptr;
+  if (!opener || opener->next != lijstp || KeywordWarningsOn()) return nullptr;
+  CStringList *found = BlockEnd(opener, end, begin);
+  if (!found || (lijstend && found->index >= lijstend->index)) return nullptr;
+  return found;
+}
+
+// A nested block of a recorded body: the lines are those of the body, read
+// as the file's are (the same end rule and warnings) but not copied.
+int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const char *begin) {
+  f = lijstp;
+  if (CStringList *known = KnownBlockEnd(end, begin)) {
+    lijstp = known;
+    NextRecordedLine();
+    stop = known;
+    return 1;
+  }
+  int depth = 0;
+  stop = lijstend;
+  while (IsRunning && NextLine("Unexpected end of file//")) {
     if (FirstWordIs(end, true)) {
-      if (!depth) return 1;
+      if (!depth) {
+        stop = const_cast<CStringList *>(innermost->current);
+        return 1;
+      }
       --depth;
     } else if (begin && FirstWordIs(begin, true)) {
       ++depth;
@@ -412,16 +460,53 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin) {
       WarnMissedWord(end, true, "does not end the block");
       if (begin) WarnMissedWord(begin, true, "does not open a nested block");
     }
+    ListFileSkip(line);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CStringList **stop) {
+  if (lijst && stop) return RecordedBlock(f, *stop, end, begin);
+  CStringList *tail = nullptr;
+  CStringList *open = nullptr;  // nested openers still open, linked by blockEnd
+  uint32_t count = 0;
+  int depth = 0;
+  f = nullptr;
+  while (IsRunning) {
+    if (!NextLine("Unexpected end of file//")) break;
+    const bool ends = FirstWordIs(end, true);
+    if (ends && !depth) return 1;  // the end line is not recorded
     CStringList *node = new CStringList(line, nullptr);
+    if (ends) {
+      --depth;
+      CStringList *opener = open;
+      open = opener->blockEnd;
+      opener->blockEndWord = end;  // as BlockEnd would find it on a replay
+      opener->blockEnd = node;
+    } else if (begin && FirstWordIs(begin, true)) {
+      ++depth;
+      node->blockEnd = open;
+      open = node;
+    } else if (KeywordWarningsOn()) {
+      WarnMissedWord(end, true, "does not end the block");
+      if (begin) WarnMissedWord(begin, true, "does not open a nested block");
+    }
     const SourcePlace read = CurrentPlace();
     node->origin = read.path;
     node->originLine = read.line;
+    node->index = count++;
     if (tail)
       tail->next = node;
     else
       f = node;
     tail = node;
     ListFileSkip(line);
+  }
+  for (CStringList *n = open; n; n = open) {  // openers left without an end
+    open = n->blockEnd;
+    n->blockEnd = nullptr;
   }
   return 0;
 }

@@ -42,6 +42,7 @@ extern uint32_t maxlin;
 extern int IsRunning;
 extern int lijst;            // 1 while recorded lines feed the readers
 extern CStringList *lijstp;  // next recorded line
+extern CStringList *lijstend;  // where the recorded lines end (null: at the list's end)
 
 // The main source checked as it will be read (found, readable, no output,
 // not UTF-16 or UTF-32) and noted as the first input, before any output
@@ -64,7 +65,11 @@ void WarnMissedWord(const char *word, bool indented, const char *what);
 int ReadFile();
 int SkipFile();
 // Records lines up to an indented end word; 1 when the end line was found.
-int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin = nullptr);
+// From the file the lines are copied into a new list f. When `stop` is
+// given and the lines come from a recorded body, nothing is copied: the
+// block is the part of that body from f up to *stop (its end line, or
+// where the body ends).
+int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin = nullptr, CStringList **stop = nullptr);
 
 // --- Diagnostics ---
 extern int ErrorCount, WarningCount;

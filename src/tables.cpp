@@ -724,22 +724,84 @@ CDefineTableEntry::CDefineTableEntry(const char *nname, const char *nvalue, CDef
   next = nnext;
 }
 
+// ----------------------------------------------------------- name index
+
+uint32_t CNameIndex::hash(const char *name) {
+  uint32_t h = CLabelTable::NameHash(name, strlen(name));
+  h *= 0x9E3779B1u;  // the slot takes the low bits: mix the high ones in
+  return h ^ (h >> 15);
+}
+
+// The slot of name, or the empty slot where it would go.
+size_t CNameIndex::probe(const char *name, uint32_t h) const {
+  const size_t mask = slots.size() - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot &s = slots[i];
+    if (!s.name || (s.hash == h && !strcmp(s.name, name))) return i;
+  }
+}
+
+void *CNameIndex::find(const char *name) const {
+  if (!used) return nullptr;
+  return slots[probe(name, hash(name))].entry;
+}
+
+void CNameIndex::grow() {
+  std::vector<Slot> old(slots.size() ? slots.size() * 2 : 64, Slot{nullptr, nullptr, 0});
+  old.swap(slots);
+  for (const Slot &s : old)
+    if (s.name) slots[probe(s.name, s.hash)] = s;
+}
+
+void CNameIndex::put(const char *name, void *entry) {
+  if (2 * (used + 1) > slots.size()) grow();
+  const uint32_t h = hash(name);
+  Slot &s = slots[probe(name, h)];
+  if (!s.name) ++used;
+  s = Slot{name, entry, h};
+}
+
+void CNameIndex::clear() {
+  if (!used) return;
+  std::fill(slots.begin(), slots.end(), Slot{nullptr, nullptr, 0});
+  used = 0;
+}
+
+namespace {
+
+void FreeDefineEntry(CDefineTableEntry *e) {
+  free(e->name);
+  delete[] e->value;
+  delete e;
+}
+
+}  // namespace
+
 void CDefineTable::init() {
-  memset(defs, 0, sizeof(defs));
+  while (all) {
+    CDefineTableEntry *next = all->next;
+    FreeDefineEntry(all);
+    all = next;
+  }
+  index.clear();
+  memset(used, 0, sizeof(used));
   count = 0;
 }
 
+// A second binding of a name is kept (newest first in `all`) but only the
+// newest is found.
 void CDefineTable::add(const char *name, const char *value) {
-  const int i = name[0] & 127;
   if (bestaat(name)) Error("Duplicate define", name, kErrorPass2);
-  defs[i] = new CDefineTableEntry(name, value, defs[i]);
+  all = new CDefineTableEntry(name, value, all);
+  index.put(all->name, all);
+  used[name[0] & 127] = true;
   ++count;
 }
 
 const char *CDefineTable::getverv(const char *name) {
-  for (CDefineTableEntry *e = defs[name[0] & 127]; e; e = e->next)
-    if (!strcmp(e->name, name)) return e->value;
-  return nullptr;
+  if (!used[name[0] & 127]) return nullptr;
+  const CDefineTableEntry *e = static_cast<const CDefineTableEntry *>(index.find(name));
+  return e ? e->value : nullptr;
 }
 
 int CDefineTable::bestaat(const char *name) { return getverv(name) != nullptr; }
@@ -774,9 +836,7 @@ void DropBindings(CDefineTableEntry *keep) {
   CDefineTableEntry *e = MacroDefineTable.getdefs();
   while (e && e != keep) {
     CDefineTableEntry *n = e->next;
-    free(e->name);
-    delete[] e->value;
-    delete e;
+    FreeDefineEntry(e);
     e = n;
   }
   MacroDefineTable.setdefs(keep);
@@ -808,15 +868,21 @@ bool ReadMacroArgument(char *&p, char *arg, size_t cap) {
 }  // namespace
 
 void CMacroTable::init() {
+  while (list) {
+    CMacroTableEntry *next = list->next;
+    free(list->name);
+    FreeStringList(list->args);
+    FreeStringList(list->body);
+    delete list;
+    list = next;
+  }
+  index.clear();
   memset(used, 0, sizeof(used));
-  list = nullptr;
 }
 
 CMacroTableEntry *CMacroTable::find(const char *name) {
   if (!used[name[0] & 127]) return nullptr;
-  for (CMacroTableEntry *e = list; e; e = e->next)
-    if (!strcmp(e->name, name)) return e;
-  return nullptr;
+  return static_cast<CMacroTableEntry *>(index.find(name));
 }
 
 int CMacroTable::bestaat(const char *name) { return find(name) != nullptr; }
@@ -829,6 +895,7 @@ void CMacroTable::add(const char *nname, char *&p) {
   m->body = nullptr;
   m->next = list;
   list = m;
+  index.put(m->name, m);  // hides an older macro of the name
   used[m->name[0] & 127] = 1;
   CStringList *tail = nullptr;
   SkipBlanks(p);
@@ -901,6 +968,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
     const ScopedRestore keptLine(line);
     const ScopedRestore keptLijst(lijst, 1), keptListmacro(listmacro, 1);
     const ScopedRestore keptLijstp(lijstp, m->body);
+    const ScopedRestore keptLijstend(lijstend, (CStringList *)nullptr);
     const ScopedRestore deeper(macroDepth, macroDepth + 1);
     const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
     while (lijstp && IsRunning) {

@@ -19,6 +19,14 @@ public:
   CStringList *next;
   const char *origin = nullptr;
   uint32_t originLine = 0;
+  // A recorded line's place in its list, so that two lines of one body
+  // can be ordered without a walk.
+  uint32_t index = 0;
+  // For a line that opened a nested REPT or DUP: the end line found for
+  // end word blockEndWord (null when its list ends first), so that each
+  // replay of the outer body does not search for it again.
+  mutable const char *blockEndWord = nullptr;
+  mutable CStringList *blockEnd = nullptr;
   CStringList(const char *text, CStringList *nnext);
 };
 
@@ -153,20 +161,45 @@ public:
   CDefineTableEntry(const char *nname, const char *nvalue, CDefineTableEntry *nnext);
 };
 
+// Index of names to the newest entry of that name (open addressing, grown
+// at half load), so that a lookup costs the same with 20 names or 20,000.
+// The entries and their names are owned by the caller.
+class CNameIndex {
+public:
+  void *find(const char *name) const;
+  // Makes entry the one found for name (which must live as long as it).
+  void put(const char *name, void *entry);
+  void clear();
+
+private:
+  struct Slot {
+    const char *name;
+    void *entry;
+    uint32_t hash;
+  };
+  std::vector<Slot> slots;
+  size_t used = 0;
+  static uint32_t hash(const char *name);
+  size_t probe(const char *name, uint32_t h) const;
+  void grow();
+};
+
 class CDefineTable {
 public:
-  CDefineTable() { init(); }
+  CDefineTable() : all(nullptr) { init(); }
   void init();
   void add(const char *name, const char *value);
   const char *getverv(const char *name);
   int bestaat(const char *name);
   // False when no define name starts with c.
-  bool mayhave(char c) const { return defs[c & 127] != nullptr; }
+  bool mayhave(char c) const { return used[c & 127]; }
   bool empty() const { return !count; }
 
 private:
-  CDefineTableEntry *defs[128];
-  int count;
+  bool used[128];
+  CDefineTableEntry *all;  // every binding of the pass, newest first
+  int count;               // an int, tested with the other per-line flags
+  CNameIndex index;
 };
 
 class CMacroDefineTable {
@@ -193,7 +226,7 @@ public:
 
 class CMacroTable {
 public:
-  CMacroTable() { init(); }
+  CMacroTable() : list(nullptr) { init(); }
   void init();
   int bestaat(const char *name);
   void add(const char *name, char *&p);
@@ -204,7 +237,8 @@ public:
 
 private:
   int used[128];
-  CMacroTableEntry *list;
+  CMacroTableEntry *list;  // newest first
+  CNameIndex index;
   CMacroTableEntry *find(const char *name);
 };
 
