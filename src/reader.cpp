@@ -275,28 +275,24 @@ inline void AddDigit(uint64_t &v, int base, int d, bool &overflow) {
   }
 }
 
+// What a number's digits came to: read, or the error that ends it.
+enum DigitsRead { kDigitsRead, kNoNumber, kDigitNotInBase, kNoDigits };
+
 // The digits after a prefix, left to right: letters too in base 16, only
-// digits in base 2. False on a bad digit or none at all.
-bool ReadPrefixedDigits(char *&p, int base, uint64_t &v, bool &overflow, char *context) {
+// digits in base 2.
+DigitsRead ReadPrefixedDigits(char *&p, int base, uint64_t &v, bool &overflow) {
   const int last = base == 16 ? 35 : 9;
   const char *start = p;
   for (int d; (d = DigitValue(*p)) <= last; ++p) {
-    if (d >= base) {
-      Error("Digit not in base", context, kErrorPass2);
-      return false;
-    }
+    if (d >= base) return kDigitNotInBase;
     AddDigit(v, base, d, overflow);
   }
-  if (p == start) {
-    Error("Syntax error", context, kErrorOnce);
-    return false;
-  }
-  return true;
+  return p == start ? kNoDigits : kDigitsRead;
 }
 
 // The digits from p to end in `base`, the base taken from the suffix at
-// end[-1] (none: decimal); 0 when the word is no number.
-int ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool &overflow, char *context) {
+// end[-1] (none: decimal).
+DigitsRead ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool &overflow) {
   int base = 10;
   const char *last = end;
   switch (end[-1]) {
@@ -305,18 +301,30 @@ int ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool &overfl
     case 'o': case 'O': case 'q': case 'Q': base = 8; --last; break;
     case 'd': case 'D': --last; break;
     default:
-      if (DigitValue(end[-1]) > 9) return 0;
+      if (DigitValue(end[-1]) > 9) return kNoNumber;
   }
   v = 0;
   overflow = false;
   for (; p < last; ++p) {
     const int d = DigitValue(*p);
-    if (d >= base) {
-      Error("Digit not in base", context, kErrorPass2);
-      return 0;
-    }
+    if (d >= base) return kDigitNotInBase;
     AddDigit(v, base, d, overflow);
   }
+  return kDigitsRead;
+}
+
+// The report of a number that is none; 0.
+[[gnu::noinline]] int BadConstant(DigitsRead what, char *context) {
+  if (what == kDigitNotInBase) Error("Digit not in base", context, kErrorPass2);
+  if (what == kNoDigits) Error("Syntax error", context, kErrorOnce);
+  return 0;
+}
+
+// A number that overflowed: reported, then read as its low 32 bits.
+[[gnu::noinline]] int OverflowedConstant(char *&op, char *end, uint64_t v, uint32_t &val) {
+  Error("Overflow", op, kErrorSkipLine);
+  val = (uint32_t)v;
+  op = end;
   return 1;
 }
 
@@ -325,7 +333,8 @@ int ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool &overfl
 // A number with a "$", "#" or "0x" prefix (hexadecimal), a "%" prefix
 // (binary), or a suffix "b", "h", "o", "q" or "d". The usual plain decimal
 // number is converted while its word is found; a word that goes on after
-// its digits is converted again in the base of its suffix.
+// its digits is converted again in the base of its suffix. The reports end
+// out of line (tail calls), which keeps the reading itself short.
 int getConstant(char *&op, uint32_t &val) {
   char *p = op;
   SkipBlanks(p);
@@ -343,17 +352,20 @@ int getConstant(char *&op, uint32_t &val) {
     p += 2;
   }
   if (base) {
-    if (!ReadPrefixedDigits(p, base, v, overflow, op)) return 0;
+    const DigitsRead got = ReadPrefixedDigits(p, base, v, overflow);
+    if (got != kDigitsRead) return BadConstant(got, op);
   } else {
     char *end = p;
     for (int d; (d = DigitValue(*end)) <= 9; ++end) AddDigit(v, 10, d, overflow);
     if (end == p || DigitValue(*end) < 36) {
       while (DigitValue(*end) < 36) ++end;
-      if (end == p || !ReadSuffixedDigits(p, end, v, overflow, op)) return 0;
+      if (end == p) return 0;
+      const DigitsRead got = ReadSuffixedDigits(p, end, v, overflow);
+      if (got != kDigitsRead) return BadConstant(got, op);
     }
     p = end;
   }
-  if (overflow) Error("Overflow", op, kErrorSkipLine);
+  if (overflow) return OverflowedConstant(op, p, v, val);
   val = (uint32_t)v;
   op = p;
   return 1;
