@@ -452,15 +452,16 @@ namespace {
 // Bit i set when byte i of the block is a label character: a letter, a
 // digit or one of _.?!#@.
 inline unsigned LabelBytes(__m128i block) {
-  const __m128i lower = _mm_or_si128(block, _mm_set1_epi8(0x20));
-  // Shifted so that the range starts at -128: one signed compare per range.
-  const __m128i letter =
-      _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), _mm_add_epi8(lower, _mm_set1_epi8((char)(128 - 'a'))));
-  const __m128i digit =
-      _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 10), _mm_add_epi8(block, _mm_set1_epi8((char)(128 - '0'))));
-  __m128i marks = _mm_or_si128(letter, digit);
-  for (const char c : {'_', '.', '?', '!', '#', '@'})
-    marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+  // A byte is in [low, low + width) when, shifted so that low goes to -128,
+  // it is below -128 + width: one signed compare per range. "?", "@" and the
+  // capitals are one range, "!" and "#" one test (they differ in bit 1).
+  const auto in = [block](char low, int width) {
+    return _mm_cmpgt_epi8(_mm_set1_epi8((char)(-128 + width)), _mm_add_epi8(block, _mm_set1_epi8((char)(128 - low))));
+  };
+  __m128i marks = _mm_or_si128(_mm_or_si128(in('a', 26), in('?', 'Z' - '?' + 1)), in('0', 10));
+  marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8('_')));
+  marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8('.')));
+  marks = _mm_or_si128(marks, _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(2)), _mm_set1_epi8('#')));
   return (unsigned)_mm_movemask_epi8(marks);
 }
 #endif
