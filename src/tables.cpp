@@ -235,25 +235,23 @@ char *PaddedName(const char *name) {
 // its NUL, so no word past its padding is read. Names shorter than seven
 // characters are compared as two overlapping 4- or 2-byte pieces, which
 // likewise end at b's NUL.
+// The first and the last sizeof(Piece) of `size` bytes (size is at least
+// sizeof(Piece), at most twice that) compared as two overlapping pieces.
+template <class Piece>
+inline bool SameEnds(const char *a, const char *b, size_t size) {
+  Piece x0, y0, x1, y1;
+  memcpy(&x0, a, sizeof(Piece));
+  memcpy(&y0, b, sizeof(Piece));
+  memcpy(&x1, a + size - sizeof(Piece), sizeof(Piece));
+  memcpy(&y1, b + size - sizeof(Piece), sizeof(Piece));
+  return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
 inline bool SameName(const char *a, const char *b, size_t n) {
   const size_t size = n + 1;
   if (size < 8) {
-    if (size >= 4) {
-      uint32_t x0, y0, x1, y1;
-      memcpy(&x0, a, 4);
-      memcpy(&y0, b, 4);
-      memcpy(&x1, a + size - 4, 4);
-      memcpy(&y1, b + size - 4, 4);
-      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
-    if (size >= 2) {
-      uint16_t x0, y0, x1, y1;
-      memcpy(&x0, a, 2);
-      memcpy(&y0, b, 2);
-      memcpy(&x1, a + size - 2, 2);
-      memcpy(&y1, b + size - 2, 2);
-      return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-    }
+    if (size >= 4) return SameEnds<uint32_t>(a, b, size);
+    if (size >= 2) return SameEnds<uint16_t>(a, b, size);
     return a[0] == b[0];
   }
   uint64_t x, y;
