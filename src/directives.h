@@ -11,5 +11,8 @@ extern CStringList *ModuleList;
 extern int phaseflag;
 
 void InsertDirectives();
+// Writes value in decimal at p (a NUL after it); returns the number of
+// characters written.
+int _printdec(char *&p, uint32_t value);
 
 #endif

@@ -1208,24 +1208,14 @@ void listbytesfield(char *&p) {
 // taken), so that they do not read as one more byte, or blanks.
 const int kCyclesWidth = 8;
 
-void printdecimal(char *&p, unsigned v) {
-  char rev[12];
-  int k = 0;
-  do {
-    rev[k++] = (char)('0' + v % 10);
-    v /= 10;
-  } while (v);
-  while (k) *p++ = rev[--k];
-}
-
 void listcyclesfield(char *&p) {
   char *const start = p;
   if (cyclestaken >= 0) {
     *p++ = '[';
-    printdecimal(p, (unsigned)cyclestaken);
+    _printdec(p, (uint32_t)cyclestaken);
     if (cyclesnottaken != cyclestaken) {
       *p++ = '/';
-      printdecimal(p, (unsigned)cyclesnottaken);
+      _printdec(p, (uint32_t)cyclesnottaken);
     }
     *p++ = ']';
   }
