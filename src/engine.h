@@ -1,0 +1,230 @@
+// The assembler as a library: one assembly per call, as many as wanted in
+// one process (one at a time). Sources come through a provider, outputs go
+// to a sink, and messages, DISPLAY text, symbols and the files read come
+// back as records that belong to the caller.
+#ifndef KORVAN_ENGINE_H
+#define KORVAN_ENGINE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvan {
+
+// ------------------------------------------------------------ sources
+
+// What tells two names of one file apart from two files.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool known = false;
+  bool operator==(const FileIdentity &o) const { return known && o.known && device == o.device && inode == o.inode; }
+};
+
+// An open source or binary file, read front to back (a binary include may
+// skip ahead first).
+class SourceStream {
+ public:
+  virtual ~SourceStream() = default;
+  // Up to `n` bytes into `to`; 0 at the end. False on a read error.
+  virtual bool Read(char *to, size_t n, size_t &got) = 0;
+  // Bytes from the read position to the end; -1 when that is unknown (a
+  // device), so that the reader reads on to the end.
+  virtual long Remaining() = 0;
+  // Moves the read position `offset` bytes on; false when it cannot.
+  virtual bool Skip(long offset) = 0;
+};
+
+// Where the engine finds and reads its files. The search order (the
+// including file's directory, then the include directories, angle-bracket
+// names) is the engine's; the provider answers for one path at a time.
+class SourceProvider {
+ public:
+  virtual ~SourceProvider() = default;
+  // Whether a readable file (or device) stands at `path`.
+  virtual bool Exists(const char *path) = 0;
+  // Whether `path` is something no source can be read from: a directory,
+  // a pipe, a socket, a block device.
+  virtual bool Unreadable(const char *path) = 0;
+  // Opens `path`; null when it cannot be opened (errno says why).
+  virtual std::unique_ptr<SourceStream> Open(const char *path) = 0;
+  // The identity of the file at `path` (unknown: not a file of this system).
+  virtual FileIdentity Identity(const char *path) = 0;
+};
+
+// The files of the disk, as the command-line tool reads them.
+std::unique_ptr<SourceProvider> MakeDiskProvider();
+
+// Some paths served from memory (an editor's unsaved buffers), every other
+// one by `fallback` (the disk when null). A path is matched as written and
+// after making it absolute and normal ("a/../b.asm" is "b.asm").
+class OverlayProvider : public SourceProvider {
+ public:
+  explicit OverlayProvider(std::unique_ptr<SourceProvider> fallback = nullptr);
+  ~OverlayProvider() override;
+  void Set(const std::string &path, std::string text);
+  void Remove(const std::string &path);
+  bool Exists(const char *path) override;
+  bool Unreadable(const char *path) override;
+  std::unique_ptr<SourceStream> Open(const char *path) override;
+  FileIdentity Identity(const char *path) override;
+
+ private:
+  struct Files;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<SourceProvider> fallback_;
+};
+
+// ------------------------------------------------------------ outputs
+
+// Where the engine writes its outputs (image, listing, export, symbol,
+// dependency and machine files). `role` names the kind of output in
+// messages ("listing").
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // Why `name` may not be written as an output of `role` (it is an input,
+  // or another output of this run), as "ROLE NAME is ..."; empty when it
+  // may. `inputs` are the identities of the files read so far.
+  virtual std::string Clash(const char *role, const char *name, const std::vector<FileIdentity> &inputs) = 0;
+  // The open output that the input file at `path` would be ("listing
+  // a.lst"), or empty.
+  virtual std::string OpenOutputAt(const char *path) = 0;
+  // Whether two names would be one output file.
+  virtual bool SameOutput(const char *a, const char *b) = 0;
+  // Opens an output; with `keep` it starts as a copy of the existing file.
+  // Null when it cannot be created (errno says why).
+  virtual std::FILE *Open(const char *role, const char *name, bool keep) = 0;
+  // Completes it; false on any failure (then no file is left).
+  virtual bool Commit(std::FILE *f) = 0;
+  // Drops an unfinished output; an old file of that name stays.
+  virtual void Discard(std::FILE *f) = 0;
+  // Drops every open output (a refused or failed run).
+  virtual void DiscardAll() = 0;
+  // Deletes the image at `path` (a device is left alone); 0 on success.
+  virtual int DeleteImage(const char *path) = 0;
+  // Whether anything (also a dangling link) stands at `path`.
+  virtual bool PathExists(const char *path) = 0;
+};
+
+// Writes nothing: every output is opened on the null device and dropped.
+std::unique_ptr<OutputSink> MakeNullSink();
+
+// ------------------------------------------------------------ records
+
+enum class Severity { kError, kWarning, kNote };
+
+// A place in a source file: the path it was opened at, a line (from 1) and
+// the byte columns [begin, end) on it (from 0); a whole line when the
+// offending text is not known: begin 0, end the line's length.
+struct Place {
+  std::string path;  // empty: no file (the command line, after the passes)
+  uint32_t line = 0;
+  uint32_t begin = 0, end = 0;
+};
+
+struct Note {
+  std::string text;  // "included from a.asm:3", "the IF opened here"
+  Place at;
+};
+
+struct Diagnostic {
+  Severity severity = Severity::kError;
+  std::string message;  // exactly as the console shows it ("Label not found")
+  std::string context;  // what follows ": " on the console, or empty
+  std::string file;     // the name in "FILE (LINE)" of the default format
+  Place at;
+  bool fatal = false;  // the message ended the assembly
+  std::vector<Note> notes;
+};
+
+enum class SymbolKind {
+  kLabel,       // global or module-qualified label, EQU, "=", FIELD
+  kLocal,       // .local label (its full name in `name`)
+  kMacroLocal,  // label inside a macro expansion
+  kTemporary,   // numeric temporary label ("1", referred to as 1b / 1f)
+  kStructure,
+  kMember,  // structure member label
+  kMacro,
+  kDefine,
+  kModule,
+  kInclude,  // an INCLUDE'd file (name: the path opened)
+  kBinary,   // an INCBIN'd file
+};
+
+struct Symbol {
+  SymbolKind kind = SymbolKind::kLabel;
+  std::string name;  // full name as the label table keeps it ("mod.lab.loc")
+  bool hasValue = false;
+  uint32_t value = 0;
+  Place definition;             // path empty when defined on the command line
+  std::vector<Place> references;
+};
+
+// What one source line produced (in the file it stands in; a macro call
+// or REPT line holds every byte of its expansion).
+struct LineRecord {
+  std::string path;
+  uint32_t line = 0;
+  uint32_t address = 0;
+  std::vector<uint8_t> bytes;
+  int cyclesTaken = -1, cyclesNotTaken = -1;  // -1: no instruction
+};
+
+struct SymbolIndex {
+  std::vector<Symbol> symbols;
+  std::vector<LineRecord> lines;
+};
+
+// ------------------------------------------------------------ options
+
+enum class Cpu { kZ80 };
+
+struct Options {
+  std::string source;             // SourceFile
+  std::string image;              // TargetFile (derived when empty)
+  std::string listing;            // ListFile (derived when empty)
+  std::string exportFile;         // ExportFile (derived when empty)
+  bool writeListing = true;       // -q clears it
+  bool labelTable = false;        // -l
+  bool symbolFile = false;        // -s
+  bool imageGiven = false;        // TargetFile named (-o or positional)
+  std::vector<std::string> includeDirs;  // -i, in the order given (the last is searched first)
+  std::vector<std::string> defines;      // -D, "NAME" or "NAME=TEXT", the last of a name wins
+  std::string depsFile;                  // -M
+  std::string tapFile, snaFile, hexFile, tapName;
+  std::string entry, snaSp;  // --entry, --sna-sp (empty: not given)
+  bool tapLoader = false;
+  bool cycles = false;        // --cycles
+  bool gnuFormat = false;     // -E gnu
+  std::vector<std::string> warnings;  // -W arguments, in order ("all", "no-mixed-case", "error")
+  bool symbolIndex = false;   // fill Result::symbols
+  bool echo = true;           // print messages and DISPLAY text to the console
+};
+
+// True when `arg` is a -W argument the engine knows ("all", "error",
+// "no-NAME", a warning's name).
+bool IsWarningOption(const char *arg);
+
+struct Result {
+  int status = 0;       // the exit status korvan gives: 0 or 1
+  bool fatal = false;   // a fatal error (or a refused output) ended it
+  bool refused = false; // the run was refused before anything was written
+  int errors = 0, warnings = 0;
+  uint32_t lines = 0;   // the figure of "Lines:"
+  std::vector<Diagnostic> diagnostics;  // in the order shown
+  std::vector<std::string> filesRead;   // sources, includes, binary includes; each once, first read first
+  std::string imageName;                // the image named on the command line (or derived)
+  SymbolIndex symbols;                  // filled with Options::symbolIndex
+};
+
+// Assembles once. Null provider: the disk; null sink: the safe writer is
+// the caller's to give, so null writes nothing. Throws std::logic_error when
+// another assembly is running (one at a time per process).
+Result Assemble(const Options &options, SourceProvider *provider, OutputSink *sink);
+
+}  // namespace korvan
+
+#endif
