@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "directives.h"
@@ -14,21 +15,11 @@
 #include "tables.h"
 #include "z80.h"
 
-char sourcefilename[kFileNameSize], destfilename[kFileNameSize], listfilename[kFileNameSize], expfilename[kFileNameSize], symfilename[kFileNameSize];
-int labellisting = 0, listfile = 1, symfile = 0;
-CStringList *dirlstp = nullptr;
-char *huidigzoekpad = nullptr;
-int pass = 0;
-char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
-const char *entryexpression = nullptr, *snaspexpression = nullptr;
-int taploader = 0, cyclelisting = 0;
-CStringList *cmdlinedefines = nullptr;
 
 namespace {
 
 const char kVersion[] = "0.02";
-char currentDirectory[kPathSize];
-const size_t kNameLimit = sizeof(sourcefilename) - 1;
+const size_t kNameLimit = sizeof(run.sourcefilename) - 1;
 
 const char *const kUsage[] = {
     "Syntax:  KORVAN [options] SourceFile [TargetFile [ListFile [ExportFile]]]\n",
@@ -64,7 +55,7 @@ void CopyName(char *dst, const char *src) {
 
 void AddIncludeDirectory(const char *dir) {
   if (strlen(dir) >= (size_t)kPathSize) CommandLineError("Include path too long: ", dir);
-  dirlstp = new CStringList(dir, dirlstp);
+  run.dirlstp = new CStringList(dir, run.dirlstp);
 }
 
 // The NAME of "NAME" or "NAME=TEXT" must be one whole define name, as
@@ -78,7 +69,7 @@ void AddCommandLineDefine(const char *text) {
   char *p = name;
   if (isblankchar(*p) || !getid(p) || *p) CommandLineError("Invalid define name: ", name);
   const size_t length = strlen(name);
-  CStringList **tail = &cmdlinedefines;
+  CStringList **tail = &run.cmdlinedefines;
   while (*tail) {
     const char *const old = (*tail)->string;
     if (!strncmp(old, name, length) && (!old[length] || old[length] == '='))
@@ -92,13 +83,13 @@ void AddCommandLineDefine(const char *text) {
 // As if "define NAME TEXT" stood before the first line of the source; the
 // define table is emptied before each pass, so each pass applies them anew.
 void ApplyCommandLineDefines() {
-  for (const CStringList *d = cmdlinedefines; d; d = d->next) {
+  for (const CStringList *d = run.cmdlinedefines; d; d = d->next) {
     char name[kFileNameSize];
     CopyBounded(name, d->string, sizeof name);
     char *const equals = strchr(name, '=');
     if (equals) *equals = 0;
     const char *const value = strchr(d->string, '=');
-    DefineTable.add(name, value ? value + 1 : "");
+    run.DefineTable.add(name, value ? value + 1 : "");
   }
 }
 
@@ -122,20 +113,20 @@ struct Option {
 const Option kOptions[] = {
     {'h', "help", Arg::kNone, [](const char *) { helpWanted = true; }, "-h, --help", "print this help and exit"},
     {'v', "version", Arg::kNone, [](const char *) { versionWanted = true; }, "-V, --version", "print the version and exit"},
-    {'l', nullptr, Arg::kNone, [](const char *) { labellisting = 1; }, "-l", "append the label table to the listing"},
-    {'s', nullptr, Arg::kNone, [](const char *) { symfile = 1; }, "-s", "write the symbol file of all labels"},
-    {'q', nullptr, Arg::kNone, [](const char *) { listfile = 0; }, "-q", "no listing"},
+    {'l', nullptr, Arg::kNone, [](const char *) { run.labellisting = 1; }, "-l", "append the label table to the listing"},
+    {'s', nullptr, Arg::kNone, [](const char *) { run.symfile = 1; }, "-s", "write the symbol file of all labels"},
+    {'q', nullptr, Arg::kNone, [](const char *) { run.listfile = 0; }, "-q", "no listing"},
     {'i', "include-dir", Arg::kValueOrEmpty, AddIncludeDirectory, "-i DIR, -I DIR, --include-dir=DIR",
      "add an include directory (the last given is searched first)"},
     {'o', "output", Arg::kValue,
      [](const char *v) {
-       CopyName(destfilename, v);
+       CopyName(run.destfilename, v);
        outputGiven = true;
      },
      "-o FILE, --output=FILE", "name the binary image (TargetFile)"},
     {'d', "define", Arg::kValue, AddCommandLineDefine, "-D NAME[=TEXT], --define=NAME[=TEXT]",
      "define NAME as TEXT before the first line"},
-    {'m', "deps", Arg::kValue, [](const char *v) { CopyName(depfilename, v); }, "-M FILE, --deps=FILE",
+    {'m', "deps", Arg::kValue, [](const char *v) { CopyName(run.depfilename, v); }, "-M FILE, --deps=FILE",
      "write a make rule of the files read"},
     {'e', "error-format", Arg::kValue,
      [](const char *v) {
@@ -147,21 +138,21 @@ const Option kOptions[] = {
        if (!SetWarningOption(v)) CommandLineError("Unknown warning: ", v);
      },
      "-W NAME, -Wall, -Wno-NAME, -Werror", "turn a warning on or off; warnings as errors"},
-    {0, "tap", Arg::kValue, [](const char *v) { CopyName(tapfilename, v); }, "--tap=FILE",
+    {0, "tap", Arg::kValue, [](const char *v) { CopyName(run.tapfilename, v); }, "--tap=FILE",
      "write a ZX Spectrum tape file of the image"},
-    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(tapname, v); }, "--tap-name=NAME",
+    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(run.tapname, v); }, "--tap-name=NAME",
      "the name in the tape headers (default: the source's)"},
-    {0, "tap-loader", Arg::kNone, [](const char *) { taploader = 1; }, "--tap-loader",
+    {0, "tap-loader", Arg::kNone, [](const char *) { run.taploader = 1; }, "--tap-loader",
      "put a BASIC loader before the code on the tape"},
-    {0, "entry", Arg::kValue, [](const char *v) { entryexpression = v; }, "--entry=EXPR",
+    {0, "entry", Arg::kValue, [](const char *v) { run.entryexpression = v; }, "--entry=EXPR",
      "the start address of the program (default: its first byte)"},
-    {0, "sna", Arg::kValue, [](const char *v) { CopyName(snafilename, v); }, "--sna=FILE",
+    {0, "sna", Arg::kValue, [](const char *v) { CopyName(run.snafilename, v); }, "--sna=FILE",
      "write a ZX Spectrum 48K snapshot of the image"},
-    {0, "sna-sp", Arg::kValue, [](const char *v) { snaspexpression = v; }, "--sna-sp=EXPR",
+    {0, "sna-sp", Arg::kValue, [](const char *v) { run.snaspexpression = v; }, "--sna-sp=EXPR",
      "the stack pointer of the snapshot"},
-    {0, "hex", Arg::kValue, [](const char *v) { CopyName(hexfilename, v); }, "--hex=FILE",
+    {0, "hex", Arg::kValue, [](const char *v) { CopyName(run.hexfilename, v); }, "--hex=FILE",
      "write an Intel HEX file of the image"},
-    {0, "cycles", Arg::kNone, [](const char *) { cyclelisting = 1; }, "--cycles",
+    {0, "cycles", Arg::kNone, [](const char *) { run.cyclelisting = 1; }, "--cycles",
      "show the T-states of each instruction in the listing"},
 };
 
@@ -258,10 +249,10 @@ const char *getOptions(char **argv, int &i, int argc) {
 // SourceFile's file-name part (after the last "/") and where its name ends:
 // at the first "." there, so directories with dots in them are left alone.
 const char *SourceNamePart(size_t &keep) {
-  const char *slash = strrchr(sourcefilename, '/');
-  const char *namePart = slash ? slash + 1 : sourcefilename;
+  const char *slash = strrchr(run.sourcefilename, '/');
+  const char *namePart = slash ? slash + 1 : run.sourcefilename;
   const char *dot = strchr(namePart, '.');
-  keep = dot ? (size_t)(dot - sourcefilename) : strlen(sourcefilename);
+  keep = dot ? (size_t)(dot - run.sourcefilename) : strlen(run.sourcefilename);
   return namePart;
 }
 
@@ -270,10 +261,10 @@ void DeriveName(char *dst, const char *extension) {
   size_t keep;
   SourceNamePart(keep);
   if (keep + strlen(extension) > kNameLimit) {
-    printf("File name too long: %s\n", sourcefilename);
+    printf("File name too long: %s\n", run.sourcefilename);
     ExitAssembler(1);
   }
-  memcpy(dst, sourcefilename, keep);
+  memcpy(dst, run.sourcefilename, keep);
   strcpy(dst + keep, extension);
 }
 
@@ -289,15 +280,15 @@ void CheckOutputNames(bool destGiven) {
     bool written;
   };
   const NamedOutput outputs[] = {
-      {"image", destfilename, true},
-      {"listing", listfilename, !listfile && labellisting},  // -q -l: opened at the end
-      {"symbol file", symfilename, symfile != 0},
-      {"dependency file", depfilename, depfilename[0] != 0},
-      {"tape file", tapfilename, tapfilename[0] != 0},
-      {"snapshot", snafilename, snafilename[0] != 0},
-      {"HEX file", hexfilename, hexfilename[0] != 0},
+      {"image", run.destfilename, true},
+      {"listing", run.listfilename, !run.listfile && run.labellisting},  // -q -l: opened at the end
+      {"symbol file", run.symfilename, run.symfile != 0},
+      {"dependency file", run.depfilename, run.depfilename[0] != 0},
+      {"tape file", run.tapfilename, run.tapfilename[0] != 0},
+      {"snapshot", run.snafilename, run.snafilename[0] != 0},
+      {"HEX file", run.hexfilename, run.hexfilename[0] != 0},
   };
-  static char clash[2 * sizeof(destfilename) + 80];
+  static char clash[2 * sizeof(run.destfilename) + 80];
   for (const NamedOutput &a : outputs) {
     if (!a.written) continue;
     CheckOutputName(a.role, a.name);
@@ -307,10 +298,10 @@ void CheckOutputNames(bool destGiven) {
         RefuseOutput(clash);
       }
   }
-  char own[sizeof(destfilename)];
+  char own[sizeof(run.destfilename)];
   DeriveName(own, ".bin");
-  if (destGiven && !strcmp(own, sourcefilename)) {
-    snprintf(clash, sizeof clash, "Source file is named like an image: %s", sourcefilename);
+  if (destGiven && !strcmp(own, run.sourcefilename)) {
+    snprintf(clash, sizeof clash, "Source file is named like an image: %s", run.sourcefilename);
     RefuseOutput(clash);
   }
 }
@@ -320,9 +311,9 @@ void CheckOutputNames(bool destGiven) {
 void DeriveTapeName() {
   size_t keep;
   const char *namePart = SourceNamePart(keep);
-  const size_t start = (size_t)(namePart - sourcefilename);
-  memcpy(tapname, namePart, keep - start);
-  tapname[keep - start] = 0;
+  const size_t start = (size_t)(namePart - run.sourcefilename);
+  memcpy(run.tapname, namePart, keep - start);
+  run.tapname[keep - start] = 0;
 }
 
 // ------------------------------------------------------ dependency file
@@ -380,7 +371,7 @@ bool WriteDependencyFile(const char *target) {
     AppendMakeName(rules, InputFilePath(f));
     rules += ":\n";
   }
-  WriteOutputFile("dependency file", depfilename, rules.data(), rules.size());
+  WriteOutputFile("dependency file", run.depfilename, rules.data(), rules.size());
   return true;
 }
 
@@ -393,50 +384,51 @@ int DigitsFor(uint32_t n) {
 }  // namespace
 
 void InitPass(int p) {
-  reglenwidth = DigitsFor(maxlin);
-  ModuleName = nullptr;
-  vorlabp = const_cast<char *>("_");
-  macrolabp = nullptr;
-  listmacro = 0;
-  pass = p;
-  AddressOfMAP = 0;
-  CurAddress = 0;
-  loaddelta = 0;
-  IsRunning = 1;
-  CurrentLocalLine = 0;
-  CurrentGlobalLine = 0;
-  eadres = 0;
-  epadres = 0;
-  macronummer = 0;
-  lijst = 0;
-  comlin = 0;
-  ModuleList = nullptr;
-  StructureTable.init();
-  MacroTable.init();
-  DefineTable.init();
-  MacroDefineTable.init();
+  run.reglenwidth = DigitsFor(run.maxlin);
+  run.ModuleName = nullptr;
+  run.vorlabp = const_cast<char *>("_");
+  run.macrolabp = nullptr;
+  run.listmacro = 0;
+  run.pass = p;
+  run.AddressOfMAP = 0;
+  run.CurAddress = 0;
+  run.loaddelta = 0;
+  run.IsRunning = 1;
+  run.CurrentLocalLine = 0;
+  run.CurrentGlobalLine = 0;
+  run.eadres = 0;
+  run.epadres = 0;
+  run.macronummer = 0;
+  run.lijst = 0;
+  run.comlin = 0;
+  run.ModuleList = nullptr;
+  run.StructureTable.init();
+  run.MacroTable.init();
+  run.DefineTable.init();
+  run.MacroDefineTable.init();
   ApplyCommandLineDefines();
 }
 
 int KorvanMain(int argc, char *argv[]) {
+  BeginRun();
   ReopenStandardFiles();
   GuardOutputs();
-  sourcefilename[0] = destfilename[0] = listfilename[0] = expfilename[0] = 0;
+  run.sourcefilename[0] = run.destfilename[0] = run.listfilename[0] = run.expfilename[0] = 0;
   if (argc == 1) {
     PrintBanner();
     for (const char *piece : kUsage) fputs(piece, stdout);
     ExitAssembler(1);
   }
-  GetCurrentDirectory(kPathSize, currentDirectory);
-  huidigzoekpad = currentDirectory;
+  GetCurrentDirectory(kPathSize, run.currentDirectory);
+  run.huidigzoekpad = run.currentDirectory;
 
-  char *const names[4] = {sourcefilename, destfilename, listfilename, expfilename};
+  char *const names[4] = {run.sourcefilename, run.destfilename, run.listfilename, run.expfilename};
   const char *targetName = nullptr;  // TargetFile as a positional name
   int i = 1;
   for (char *name : names) {
     const char *arg = getOptions(argv, i, argc);
     if (!arg) break;
-    if (name == destfilename) targetName = arg;
+    if (name == run.destfilename) targetName = arg;
     CopyName(name, arg);
     ++i;
   }
@@ -452,53 +444,53 @@ int KorvanMain(int argc, char *argv[]) {
   }
   PrintBanner();
 
-  if (!sourcefilename[0]) {
+  if (!run.sourcefilename[0]) {
     printf("No inputfile\n");
     ExitAssembler(1);
   }
-  const bool destGiven = destfilename[0] != 0;
-  if (!destfilename[0]) DeriveName(destfilename, ".bin");
-  if (!listfilename[0]) DeriveName(listfilename, ".lst");
-  strcpy(symfilename, expfilename);
-  if (!expfilename[0]) DeriveName(expfilename, ".exp");
-  if (!symfilename[0]) DeriveName(symfilename, ".sym");
-  if (!tapname[0]) DeriveTapeName();
+  const bool destGiven = run.destfilename[0] != 0;
+  if (!run.destfilename[0]) DeriveName(run.destfilename, ".bin");
+  if (!run.listfilename[0]) DeriveName(run.listfilename, ".lst");
+  strcpy(run.symfilename, run.expfilename);
+  if (!run.expfilename[0]) DeriveName(run.expfilename, ".exp");
+  if (!run.symfilename[0]) DeriveName(run.symfilename, ".sym");
+  if (!run.tapname[0]) DeriveTapeName();
 
-  char imagename[sizeof(destfilename)];  // OUTPUT may switch destfilename
-  strcpy(imagename, destfilename);
-  printf("Assembling file:  %s\n", sourcefilename);
-  CheckSource(sourcefilename);
+  char imagename[sizeof(run.destfilename)];  // OUTPUT may switch destfilename
+  strcpy(imagename, run.destfilename);
+  printf("Assembling file:  %s\n", run.sourcefilename);
+  CheckSource(run.sourcefilename);
   Initpi();
 
   InitPass(1);
   OpenList();
   CheckOutputNames(destGiven);
-  OpenFile(sourcefilename);
+  OpenFile(run.sourcefilename);
   CheckPlannedImages();
 
   InitPass(2);
-  loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0];
+  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0];
   OpenDest();
-  OpenFile(sourcefilename);
+  OpenFile(run.sourcefilename);
   WarnOpenComment();
   PrepareMachineFiles();
 
-  if (labellisting) LabelTable.dump();
+  if (run.labellisting) run.LabelTable.dump();
   Close();
   EndDest();
   WriteMachineFiles();
-  if (symfile) LabelTable.dumpsym();
-  if (depfilename[0] && !ErrorCount && !WriteDependencyFile(imagename)) ++ErrorCount;
+  if (run.symfile) run.LabelTable.dumpsym();
+  if (run.depfilename[0] && !run.ErrorCount && !WriteDependencyFile(imagename)) ++run.ErrorCount;
 
-  printf("Errors: %d\tWarnings: %d\tLines: %lu\n", ErrorCount, WarningCount, (unsigned long)CurrentGlobalLine);
+  printf("Errors: %d\tWarnings: %d\tLines: %lu\n", run.ErrorCount, run.WarningCount, (unsigned long)run.CurrentGlobalLine);
   fflush(stdout);
-  if (ErrorCount) {
-    if (PathExists(destfilename) && DeleteImage(destfilename)) printf("Error deleting file: %s\n", destfilename);
-  } else if (!WarningCount) {
+  if (run.ErrorCount) {
+    if (PathExists(run.destfilename) && DeleteImage(run.destfilename)) printf("Error deleting file: %s\n", run.destfilename);
+  } else if (!run.WarningCount) {
     printf("Sussesfully compiling!\n\n");
   }
   fflush(stdout);
-  return ErrorCount ? 1 : 0;
+  return run.ErrorCount ? 1 : 0;
 }
 
 #ifndef KORVAN_NO_MAIN

@@ -6,18 +6,6 @@
 
 class CStringList;
 
-extern char sourcefilename[kFileNameSize], destfilename[kFileNameSize], listfilename[kFileNameSize], expfilename[kFileNameSize], symfilename[kFileNameSize];
-extern int labellisting, listfile, symfile;
-extern CStringList *dirlstp;
-extern char *huidigzoekpad;
-extern int pass;
-// Options beyond the classic four: -M, --tap, --sna, --hex, --tap-name,
-// --entry, --sna-sp, --tap-loader, --cycles, -D (in the order given, each
-// "NAME" or "NAME=TEXT"). Empty names and null expressions when not given.
-extern char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
-extern const char *entryexpression, *snaspexpression;
-extern int taploader, cyclelisting;
-extern CStringList *cmdlinedefines;
 
 void InitPass(int p);
 int KorvanMain(int argc, char *argv[]);

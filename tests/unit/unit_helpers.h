@@ -22,21 +22,21 @@
 // message of the test is printed: in pass 2 with file t.asm, line 1.
 inline void ResetAssembler(int p) {
   InitPass(p);
-  listfile = 0;
-  skiperrors = 0;
-  PreviousErrorLine = -1;
-  CurrentLocalLine = 1;
-  snprintf(filename, sizeof filename, "t.asm");
-  synerr = 1;
-  IsLabelNotFound = 0;
-  comnxtlin = 0;
-  replacedefineteller = 0;
+  run.listfile = 0;
+  run.skiperrors = 0;
+  run.PreviousErrorLine = -1;
+  run.CurrentLocalLine = 1;
+  snprintf(run.filename, sizeof run.filename, "t.asm");
+  run.synerr = 1;
+  run.IsLabelNotFound = 0;
+  run.comnxtlin = 0;
+  run.replacedefineteller = 0;
 }
 
 // Forget earlier errors, so that the next one is not suppressed.
 inline void ClearSuppression() {
-  skiperrors = 0;
-  PreviousErrorLine = -1;
+  run.skiperrors = 0;
+  run.PreviousErrorLine = -1;
 }
 
 // The line of an error message as printed for t.asm, line 1 (a message
@@ -60,16 +60,20 @@ inline uint32_t FreshLineBlock() {
 
 class KorvanTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAssembler(2); }
+  // Each test starts from a fresh run, as an assembly does.
+  void SetUp() override {
+    BeginRun();
+    ResetAssembler(2);
+  }
   void TearDown() override { ResetAssembler(2); }
 
   // Value of a full name in the label table, or -1 when absent (the lookup
   // leaves the not-found flag as it was).
   static int64_t Value(const char *full) {
     uint32_t v;
-    const int saved = IsLabelNotFound;
-    const int found = LabelTable.zoek(full, v);
-    IsLabelNotFound = saved;
+    const int saved = run.IsLabelNotFound;
+    const int found = run.LabelTable.zoek(full, v);
+    run.IsLabelNotFound = saved;
     return found ? (int64_t)v : -1;
   }
 
@@ -80,8 +84,8 @@ class KorvanTest : public ::testing::Test {
   }
   // Puts text into sline and points lp at it.
   void Statement(const char *text) {
-    snprintf(sline, sizeof sline, "%s", text);
-    lp = sline;
+    snprintf(run.sline, sizeof run.sline, "%s", text);
+    run.lp = run.sline;
   }
 
  private:
