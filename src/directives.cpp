@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
@@ -748,7 +747,7 @@ void dirDISPLAY() {
     ++run.lp;
   }
   m.text[m.length] = 0;
-  if (run.pass == 2) printf("> %s\n", m.text);
+  if (run.pass == 2 && run.echo) printf("> %s\n", m.text);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #endif
 
 #include "directives.h"
-#include "korvan.h"
 #include "loose.h"
 #include "parser.h"
 #include "reader.h"
@@ -80,25 +79,14 @@ const int kMaxIncludeLevel = 20;
 
 inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
 
-// Bytes from the read position to the end of a file; -1 when that is
-// unknown (a pipe, a device, a directory) or none, so that the caller reads
-// on to the end or to the read error.
-long BytesLeft(FILE *f) {
-  const long here = ftell(f);
-  if (here < 0 || fseek(f, 0, SEEK_END)) return -1;
-  const long end = ftell(f);
-  if (fseek(f, here, SEEK_SET) || end <= here) return -1;
-  return end - here;
-}
-
-
 // Refills the buffer; false at end of file. A read error is fatal.
 bool FillSource() {
   run.source->pos = 0;
   size_t want = sizeof(run.source->data) - 16;
   if (run.source->left >= 0 && run.source->left < (long)want) want = (size_t)run.source->left;
-  run.source->len = want ? fread(run.source->data, 1, want, run.input) : 0;
-  if (!run.source->len && ferror(run.input)) Error("Read error", nullptr, kFatal);
+  size_t got = 0;
+  if (want && !run.input->Read(run.source->data, want, got)) Error("Read error", nullptr, kFatal);
+  run.source->len = got;
   if (run.source->left >= 0) run.source->left -= (long)run.source->len;
   return run.source->len != 0;
 }
@@ -228,7 +216,7 @@ char *getpath(const char *name, char **lastComponent) {
   if (!found) {
     SearchPath(run.huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
     if (!buf[0]) {
-      printf("Path too long: %s\n", nm);
+      Message("Path too long: ", nm);
       ExitAssembler(1);
     }
   }
@@ -253,10 +241,7 @@ const ByteOrderMark kMarks[] = {
     {{0xFF, 0xFE}, 2, "Source is UTF-16 text (byte-order mark): save it as ASCII or UTF-8"},
 };
 
-void CheckByteOrderMark(FILE *f) {
-  unsigned char head[4];
-  const size_t n = fread(head, 1, sizeof head, f);
-  rewind(f);
+void CheckByteOrderMark(const char *head, size_t n) {
   for (const ByteOrderMark &m : kMarks)
     if (n >= m.length && !memcmp(head, m.bytes, m.length)) {
       run.CurrentLocalLine = 1;
@@ -266,33 +251,81 @@ void CheckByteOrderMark(FILE *f) {
 
 // Opens the source file found at `path`, or ends the run with the error at
 // `includer`: something that is not a file, or a file that cannot be opened.
-FILE *OpenSource(const char *path, const char *shown, SourcePlace includer, const char *role) {
+std::unique_ptr<korvan::SourceStream> OpenSource(const char *path, const char *shown, SourcePlace includer,
+                                                 const char *role) {
   if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, kFatal);
-  FILE *f = fopen(path, "r");
+  std::unique_ptr<korvan::SourceStream> f = run.provider->Open(path);
   if (!f) OpeningFailed(includer, role, shown);
   return f;
 }
 
 // A source opened and noted as an input ends the run when it is an output
-// being written, or UTF-16 or UTF-32 text.
-void CheckOpenedSource(FILE *f, const char *path) {
+// being written.
+void CheckOpenedSource(const char *path) {
   const char *clash = OpenOutputAt(path);
   if (clash) RefuseOutput(clash);
-  CheckByteOrderMark(f);
 }
+
+// A path found by getpath, freed with its owner.
+struct FoundPath {
+  char *text;
+  explicit FoundPath(char *t) : text(t) {}
+  ~FoundPath() { free(text); }
+  FoundPath(const FoundPath &) = delete;
+  FoundPath &operator=(const FoundPath &) = delete;
+};
+
+// The reading state of the file that included the one being read, put back
+// when that one ends (also when a fatal error unwinds through it).
+class IncludedFile {
+ public:
+  IncludedFile()
+      : savedLine_(run.CurrentLocalLine),
+        savedInput_(std::move(run.input)),
+        savedSource_(run.source),
+        savedSearch_(run.huidigzoekpad),
+        savedPath_(run.filepath) {
+    memcpy(savedFilename_, run.filename, sizeof(run.filename));
+    run.CurrentLocalLine = 0;
+    run.source = nullptr;
+  }
+  ~IncludedFile() {
+    delete run.source;
+    run.source = savedSource_;
+    --run.IncludeLevel;
+    run.huidigzoekpad = savedSearch_;
+    memcpy(run.filename, savedFilename_, sizeof(run.filename));
+    run.filepath = savedPath_;
+    if (run.CurrentLocalLine > run.maxlin) run.maxlin = run.CurrentLocalLine;
+    run.input = std::move(savedInput_);
+    run.CurrentLocalLine = savedLine_;
+  }
+  IncludedFile(const IncludedFile &) = delete;
+  IncludedFile &operator=(const IncludedFile &) = delete;
+
+ private:
+  const uint32_t savedLine_;
+  std::unique_ptr<korvan::SourceStream> savedInput_;
+  SourceBuffer *const savedSource_;
+  char *const savedSearch_;
+  const char *const savedPath_;
+  char savedFilename_[kFileNameSize];
+};
 
 }  // namespace
 
 void CheckSource(const char *name) {
-  char *path = getpath(name, nullptr);
+  FoundPath path(getpath(name, nullptr));
   snprintf(run.filename, sizeof(run.filename), "%s", name[0] == '<' ? name + 1 : name);
-  FILE *f = OpenSource(path, run.filename, FilePlace(), "source file");
+  std::unique_ptr<korvan::SourceStream> f = OpenSource(path.text, run.filename, FilePlace(), "source file");
   const char *const savedPath = run.filepath;
-  run.filepath = NoteInputFile(path);
-  CheckOpenedSource(f, path);
+  run.filepath = NoteInputFile(path.text);
+  CheckOpenedSource(path.text);
+  char head[4];
+  size_t n = 0;
+  if (!f->Read(head, sizeof head, n)) n = 0;
+  CheckByteOrderMark(head, n);
   run.filepath = savedPath;
-  fclose(f);
-  free(path);
   run.filename[0] = 0;
 }
 
@@ -301,40 +334,23 @@ void OpenFile(const char *nfilename) {
   // line); its notes start from the line that asked for it.
   const SourcePlace includer = FilePlace();
   const SourcePlace from = CurrentPlace();
-  const uint32_t savedLine = run.CurrentLocalLine;
-  FILE *savedInput = run.input;
-  char savedFilename[sizeof(run.filename)];
-  memcpy(savedFilename, run.filename, sizeof(run.filename));
-  run.CurrentLocalLine = 0;
-  run.input = nullptr;
+  IncludedFile outer;
   if (++run.IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, kFatal);
   char *lastComponent = nullptr;
-  char *path = getpath(nfilename, &lastComponent);
+  FoundPath path(getpath(nfilename, &lastComponent));
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
   snprintf(run.filename, sizeof(run.filename), "%s", shown);
-  run.input = OpenSource(path, shown, includer, run.IncludeLevel ? "include file" : "source file");
-  const char *const savedPath = run.filepath;
-  run.filepath = NoteInputFile(path);
+  run.input = OpenSource(path.text, shown, includer, run.IncludeLevel ? "include file" : "source file");
+  run.filepath = NoteInputFile(path.text);
   ReadingContext file(ReadingContext::kFile, nullptr, from);
-  CheckOpenedSource(run.input, path);
-  SourceBuffer *savedSource = run.source;
+  CheckOpenedSource(path.text);
   run.source = new SourceBuffer;
-  run.source->left = BytesLeft(run.input);
-  char *savedSearch = run.huidigzoekpad;
+  run.source->left = run.input->Remaining();
+  FillSource();
+  CheckByteOrderMark(run.source->data, run.source->len);
   *lastComponent = 0;
-  run.huidigzoekpad = path;
+  run.huidigzoekpad = path.text;
   while (run.IsRunning && ReadSourceLine()) ParseLine(true);
-  fclose(run.input);
-  delete run.source;
-  run.source = savedSource;
-  --run.IncludeLevel;
-  run.huidigzoekpad = savedSearch;
-  free(path);
-  memcpy(run.filename, savedFilename, sizeof(run.filename));
-  run.filepath = savedPath;
-  if (run.CurrentLocalLine > run.maxlin) run.maxlin = run.CurrentLocalLine;
-  run.input = savedInput;
-  run.CurrentLocalLine = savedLine;
 }
 
 int GetNextLine() {
@@ -556,10 +572,12 @@ void ListOut(const char *text, size_t n) {
 // ("<head> MESSAGE[: CONTEXT]" for a write error after the passes).
 // Outside every source file (after the passes) a message concerns no line:
 // "<head> MESSAGE[: CONTEXT]", without FILE (LINE).
-void FormatMessage(const char *head, const char *message, const char *context) {
-  int n = run.filename[0] ? snprintf(run.eline, sizeof(run.eline), "%s %s (%lu): %s", head, run.filename,
-                                 (unsigned long)run.CurrentLocalLine, message)
-                      : snprintf(run.eline, sizeof(run.eline), "%s %s", head, message);
+void FormatMessage(const char *head, const korvan::Diagnostic &d) {
+  const char *const message = d.message.c_str();
+  const char *const context = d.hasContext ? d.context.c_str() : nullptr;
+  int n = !d.file.empty() ? snprintf(run.eline, sizeof(run.eline), "%s %s (%lu): %s", head, d.file.c_str(),
+                                     (unsigned long)d.fileLine, message)
+                          : snprintf(run.eline, sizeof(run.eline), "%s %s", head, message);
   if (n < 0) n = 0;
   if ((size_t)n >= sizeof(run.eline)) n = sizeof(run.eline) - 1;
   if (context) {
@@ -574,20 +592,15 @@ void FormatMessage(const char *head, const char *message, const char *context) {
   }
 }
 
-void ReportLine() {
-  if (run.listfile && run.listfp) ListOut(run.eline, strlen(run.eline));
-  fputs(run.eline, stdout);
-}
-
 // One line of the GNU format on stderr: "PATH:LINE: KIND: TEXT[: CONTEXT]"
 // ("korvan: KIND: ..." without a place). A context that is the rest of a
 // source line loses its line break, and any other control character (a
 // tab) becomes a blank, so that the line is one line for every reader.
-void GnuLine(SourcePlace at, const char *kind, const char *text, const char *context) {
+void GnuLine(const korvan::Place &at, const char *kind, const char *text, const char *context) {
   char out[4096];
   const size_t room = sizeof(out) - 1;  // for the final line break
-  int n = at.path ? snprintf(out, room, "%s:%lu: %s: %s", at.path, (unsigned long)at.line, kind, text)
-                  : snprintf(out, room, "korvan: %s: %s", kind, text);
+  int n = !at.path.empty() ? snprintf(out, room, "%s:%lu: %s: %s", at.path.c_str(), (unsigned long)at.line, kind, text)
+                           : snprintf(out, room, "korvan: %s: %s", kind, text);
   size_t len = n < 0 ? 0 : std::min((size_t)n, room - 1);
   if (context) {
     n = snprintf(out + len, room - len, ": %s", context);
@@ -600,52 +613,120 @@ void GnuLine(SourcePlace at, const char *kind, const char *text, const char *con
   fwrite(out, 1, len, stderr);
 }
 
+korvan::Place PlaceOf(SourcePlace at) {
+  korvan::Place p;
+  if (at.path) p.path = at.path;
+  p.line = at.line;
+  return p;
+}
+
 // A note's text: a name, a path and a line number.
 const size_t kNoteSize = 1024;
 
 // A note at `at` whose text names `from` (a place in a file).
-void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
+void AddNote(korvan::Diagnostic &d, SourcePlace at, const char *format, const char *name, SourcePlace from) {
   char text[kNoteSize];
   if (name)
     snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
     snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
-  GnuLine(at, "note", text, nullptr);
+  d.notes.push_back({text, PlaceOf(at)});
 }
 
-// The notes after a GNU message: the line of each replayed body and of each
-// included file that led to the message, innermost first, each with the
-// place it came from, which is the line of the note that follows. The main
-// file came from the command line: its context ends the chain.
-void ChainNotes(SourcePlace at) {
+// The notes of a message: the line of each replayed body and of each
+// included file that led to it, innermost first, each with the place it
+// came from, which is the line of the note that follows. The main file came
+// from the command line: its context ends the chain.
+void ChainNotes(korvan::Diagnostic &d, SourcePlace at) {
   SourcePlace here = run.innermost && run.innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
   for (const ReadingContext *c = run.innermost; c && c->from.path; c = c->outer) {
     if (c->kind == ReadingContext::kFile)
-      GnuNote(here, "included from %s:%lu", nullptr, c->from);
+      AddNote(d, here, "included from %s:%lu", nullptr, c->from);
     else if (c->kind == ReadingContext::kMacro)
-      GnuNote(here, "in expansion of macro %s from %s:%lu", c->name, c->from);
+      AddNote(d, here, "in expansion of macro %s from %s:%lu", c->name, c->from);
     else
-      GnuNote(here, "in %s body from %s:%lu", c->name, c->from);
+      AddNote(d, here, "in %s body from %s:%lu", c->name, c->from);
     here = c->from;
   }
 }
 
-// A message in the chosen format. The listing keeps its own format in both.
-void Show(SourcePlace at, const char *head, const char *kind, const char *message, const char *context,
-          const OpenBlock *block) {
-  FormatMessage(head, message, context);
-  if (!run.gnuformat) {
-    ReportLine();
+// The columns of the offending text on the line of the file being read: the
+// first whole-word occurrence of the context's text there (its first line),
+// else the whole line.
+void FindColumns(korvan::Diagnostic &d) {
+  if (d.at.path.empty()) return;
+  if (run.lijst || d.at.line != run.CurrentLocalLine || d.at.path != (run.filepath ? run.filepath : "")) {
+    d.at.end = korvan::kLineEnd;
     return;
   }
-  if (run.listfile && run.listfp) ListOut(run.eline, strlen(run.eline));
-  GnuLine(at, kind, message, context);
+  const char *const text = run.line;
+  size_t length = strcspn(text, "\r\n");
+  d.at.begin = 0;
+  d.at.end = (uint32_t)length;
+  std::string want = d.context.substr(0, d.context.find_first_of("\r\n"));
+  while (!want.empty() && isblankchar(want.back())) want.pop_back();
+  if (want.empty()) return;
+  for (const char *p = strstr(text, want.c_str()); p && (size_t)(p - text) < length; p = strstr(p + 1, want.c_str())) {
+    const size_t at = (size_t)(p - text), end = at + want.size();
+    const bool starts = at == 0 || !islabchar(text[at - 1]) || !islabchar(want[0]);
+    const bool ends = end >= length || !islabchar(text[end]) || !islabchar(want.back());
+    if (!starts || !ends || end > length) continue;
+    d.at.begin = (uint32_t)at;
+    d.at.end = (uint32_t)end;
+    return;
+  }
+}
+
+// A message as a record, with its place, columns and notes.
+korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const char *message, const char *context,
+                              const OpenBlock *block) {
+  korvan::Diagnostic d;
+  d.severity = severity;
+  d.message = message;
+  if (context) d.context = context;
+  d.hasContext = context != nullptr;
+  d.file = run.filename;
+  d.fileLine = run.CurrentLocalLine;
+  d.at = PlaceOf(at);
+  FindColumns(d);
   if (block) {
     char text[64];
     snprintf(text, sizeof(text), "the %s opened here", block->keyword);
-    GnuLine(block->at, "note", text, nullptr);
+    d.notes.push_back({text, PlaceOf(block->at)});
   }
-  ChainNotes(at);
+  if (run.gnuformat || run.keepDiagnostics) ChainNotes(d, at);
+  return d;
+}
+
+const char *KindText(korvan::Severity s) {
+  return s == korvan::Severity::kError ? "error" : s == korvan::Severity::kWarning ? "warning" : "note";
+}
+
+// Prints a record in the chosen format (the listing keeps its own format in
+// both), then keeps it for the caller.
+void Show(korvan::Diagnostic &&d) {
+  const char *const context = d.hasContext ? d.context.c_str() : nullptr;
+  if (d.form == korvan::Form::kPlaced) {
+    FormatMessage(d.severity == korvan::Severity::kError ? "**Error**" : "Warning", d);
+    if (run.listfile && run.listfp) ListOut(run.eline, strlen(run.eline));
+  }
+  if (run.echo) {
+    if (d.form == korvan::Form::kConsole || (d.form == korvan::Form::kBare && !run.gnuformat)) {
+      if (context)
+        printf("%s: %s\n", d.message.c_str(), context);
+      else
+        printf("%s\n", d.message.c_str());
+    } else if (!run.gnuformat) {
+      fputs(run.eline, stdout);
+    } else {
+      if (d.gnuMessage.empty())
+        GnuLine(d.at, KindText(d.severity), d.message.c_str(), context);
+      else
+        GnuLine(d.at, KindText(d.severity), d.gnuMessage.c_str(), nullptr);
+      for (const korvan::Note &n : d.notes) GnuLine(n.at, "note", n.text.c_str(), nullptr);
+    }
+  }
+  if (run.keepDiagnostics) run.records.push_back(std::move(d));
 }
 
 void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block) {
@@ -657,24 +738,33 @@ void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLeve
   run.skiperrors = level == kErrorSkipLine;
   run.PreviousErrorLine = current;
   ++run.ErrorCount;
-  Show(at, "**Error**", "error", message, context, block);
+  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, message, context, block);
+  d.fatal = level == kFatal;
+  Show(std::move(d));
   if (level == kFatal) ExitAssembler(1);
 }
 
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
   const int reason = errno;
-  if (!run.gnuformat) {
-    printf("Error opening file: %s\n", name);
-    ExitAssembler(1);
-  }
+  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, "Error opening file", name, nullptr);
+  d.form = korvan::Form::kBare;
+  d.hasContext = true;
+  d.fatal = true;
   char text[1536];
   snprintf(text, sizeof(text), "cannot open %s \"%s\": %s", role, name, strerror(reason));
-  GnuLine(at, "error", text, nullptr);
-  ChainNotes(at);
+  d.gnuMessage = text;
+  Show(std::move(d));
   ExitAssembler(1);
 }
 
 }  // namespace
+
+void Message(const char *message, const char *text) {
+  korvan::Diagnostic d;
+  d.form = korvan::Form::kConsole;
+  d.message = std::string(message) + text;
+  Show(std::move(d));
+}
 
 void Error(const char *message, const char *context, ErrorLevel level) { ErrorAt(FilePlace(), message, context, level); }
 
@@ -684,37 +774,35 @@ namespace {
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
                                                "macro-header"};
 
-}  // namespace
 
-
-bool SetErrorFormat(const char *name) {
-  if (!strcmp(name, "gnu")) {
-    run.gnuformat = 1;
-  } else if (!strcmp(name, "korvan")) {
-    run.gnuformat = 0;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool SetWarningOption(const char *option) {
+// Applies one -W argument to these switches; false when it names no warning.
+bool ApplyWarningOption(const char *option, bool (&warnings)[kWarnKinds], int &asErrors) {
   const bool on = strncmp(option, "no-", 3) != 0;
   const char *const name = on ? option : option + 3;
   if (!strcmp(name, "error")) {
-    run.warningsareerrors = on;
+    asErrors = on;
     return true;
   }
   if (!strcmp(name, "all")) {
-    for (bool &w : run.warningOn) w = on;
+    for (bool &w : warnings) w = on;
     return true;
   }
   for (int k = 0; k < kWarnKinds; ++k)
     if (!strcmp(name, kWarningNames[k])) {
-      run.warningOn[k] = on;
+      warnings[k] = on;
       return true;
     }
   return false;
+}
+
+}  // namespace
+
+bool SetWarningOption(const char *option) { return ApplyWarningOption(option, run.warningOn, run.warningsareerrors); }
+
+bool korvan::IsWarningOption(const char *arg) {
+  bool warnings[kWarnKinds] = {};
+  int asErrors = 0;
+  return ApplyWarningOption(arg, warnings, asErrors);
 }
 
 void OptionalWarning(WarningKind kind, const char *message, const char *context) {
@@ -728,11 +816,11 @@ void Warning(const char *message, const char *context) {
   if (run.pass == 1) return;
   if (run.warningsareerrors) {
     ++run.ErrorCount;
-    Show(FilePlace(), "**Error**", "error", message, context, nullptr);
+    Show(MakeRecord(FilePlace(), korvan::Severity::kError, message, context, nullptr));
     return;
   }
   ++run.WarningCount;
-  Show(FilePlace(), "Warning", "warning", message, context, nullptr);
+  Show(MakeRecord(FilePlace(), korvan::Severity::kWarning, message, context, nullptr));
 }
 
 // ============================================================== emission
@@ -790,18 +878,19 @@ inline void PutDest(int value) {
     CloseList();
   }
   DiscardOutputs();
-  fflush(stdout);
-  exit(status);
+  if (run.echo) fflush(stdout);
+  throw AssemblyEnd{status, false};
 }
 
 [[noreturn]] void RefuseOutput(const char *clash) {
-  if (run.gnuformat)
-    GnuLine(SourcePlace{nullptr, 0}, "error", clash, nullptr);
-  else
-    printf("%s\n", clash);
+  korvan::Diagnostic d;
+  d.form = korvan::Form::kBare;
+  d.message = clash;
+  d.fatal = true;
+  Show(std::move(d));
   DiscardOutputs();
-  fflush(stdout);
-  exit(1);
+  if (run.echo) fflush(stdout);
+  throw AssemblyEnd{1, true};
 }
 
 namespace {
@@ -1035,14 +1124,14 @@ namespace {
 // Reads exactly `count` bytes in blocks, handing each block to use(bytes,
 // n); a read error or a short file is fatal.
 template <class Use>
-void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, Use use) {
-  unsigned char block[8192];
+void ReadBlocks(korvan::SourceStream &f, int count, const char *shortMessage, const char *name, Use use) {
+  char block[8192];
   while (count > 0) {
     const size_t want = count < (int)sizeof(block) ? (size_t)count : sizeof(block);
-    const size_t got = fread(block, 1, want, f);
-    if (ferror(f)) Error("Read error", name, kFatal);
+    size_t got = 0;
+    if (!f.Read(block, want, got)) Error("Read error", name, kFatal);
     if (got < want) Error(shortMessage, name, kFatal);
-    use(block, got);
+    use(reinterpret_cast<const unsigned char *>(block), got);
     count -= (int)got;
   }
 }
@@ -1050,46 +1139,45 @@ void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, 
 }  // namespace
 
 void BinIncFile(const char *fname, int offset, int length) {
-  char *path = getpath(fname, nullptr);
+  FoundPath path(getpath(fname, nullptr));
   const char *shown = fname[0] == '<' ? fname + 1 : fname;
   // Only a regular file has an end to copy up to (/dev/zero has none).
-  if (IsSpecialFile(path)) Error("Read error", shown, kFatal);
-  FILE *bif = fopen(path, "rb");
+  if (IsSpecialFile(path.text)) Error("Read error", shown, kFatal);
+  std::unique_ptr<korvan::SourceStream> bif = run.provider->Open(path.text);
   if (!bif) ErrorOpeningFile("binary file", shown);
-  NoteInputFile(path, true);
-  const char *clash = OpenOutputAt(path);
-  free(path);
+  NoteInputFile(path.text, true);
+  const char *clash = OpenOutputAt(path.text);
   if (clash) RefuseOutput(clash);
-  unsigned char chunk[8192];
-  if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
+  char chunk[8192];
+  if (offset > 0) ReadBlocks(*bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
-    ReadBlocks(bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
+    ReadBlocks(*bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
       if (run.pass == 2) {
         if (run.loadtracking && got) memcpy(LoadSpace(run.CurAddress, (uint32_t)got), bytes, got);
         for (size_t i = 0; i < got; ++i) PutDest(bytes[i]);
       }
       run.CurAddress += (uint32_t)got;
     });
-  } else {
-    // The rest of the file as long as it is now, so that a file that grows
-    // while it is read ends as well; read straight into the emptied destbuf.
-    if (run.pass == 2) WriteDest();
-    long left = BytesLeft(bif);
-    size_t got;
-    do {
-      const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
-      got = want ? fread(run.pass == 2 ? run.destbuf : chunk, 1, want, bif) : 0;
-      if (ferror(bif)) Error("Read error", shown, kFatal);
-      if (run.pass == 2) {
-        if (run.loadtracking && got) memcpy(LoadSpace(run.CurAddress, (uint32_t)got), run.destbuf, got);
-        run.desttel = (uint32_t)got;
-        WriteDest();
-      }
-      run.CurAddress += (uint32_t)got;
-      if (left >= 0) left -= (long)got;
-    } while (got == sizeof(chunk));
+    return;
   }
-  fclose(bif);
+  // The rest of the file as long as it is now, so that a file that grows
+  // while it is read ends as well; read straight into the emptied destbuf.
+  if (run.pass == 2) WriteDest();
+  long left = bif->Remaining();
+  size_t got;
+  do {
+    const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
+    got = 0;
+    if (want && !bif->Read(run.pass == 2 ? reinterpret_cast<char *>(run.destbuf) : chunk, want, got))
+      Error("Read error", shown, kFatal);
+    if (run.pass == 2) {
+      if (run.loadtracking && got) memcpy(LoadSpace(run.CurAddress, (uint32_t)got), run.destbuf, got);
+      run.desttel = (uint32_t)got;
+      WriteDest();
+    }
+    run.CurAddress += (uint32_t)got;
+    if (left >= 0) left -= (long)got;
+  } while (got == sizeof(chunk));
 }
 
 // =============================================================== listing

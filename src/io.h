@@ -71,14 +71,22 @@ enum ErrorLevel {
 };
 void Error(const char *message, const char *context, ErrorLevel level);
 void Warning(const char *message, const char *context);
-// Every exit with status 1 goes through here: a partly written image of
-// pass 2 is deleted, the listing kept, other unfinished outputs removed.
+// Thrown to end the assembly; the engine's entry catches it. `refused`: an
+// output would have destroyed a file, and nothing was written.
+struct AssemblyEnd {
+  int status;
+  bool refused;
+};
+// Every end with status 1 goes through here: a partly written image of
+// pass 2 is deleted, the listing kept, other unfinished outputs removed;
+// then AssemblyEnd is thrown.
 [[noreturn]] void ExitAssembler(int status);
 // An output that would destroy an input or another output: the one-line
-// reason, every output removed unwritten, exit status 1.
+// reason, every output removed unwritten, then the end (status 1).
 [[noreturn]] void RefuseOutput(const char *clash);
-// -E: "korvan" (the default) or "gnu"; false for any other name.
-bool SetErrorFormat(const char *name);
+// A line of its own on standard output in both formats ("Path too long:
+// NAME"), kept as a record like every message.
+void Message(const char *message, const char *text);
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
 // Inline: detection points on the paths of every line test it first.
 inline bool WarningEnabled(WarningKind kind) { return run.warningOn[kind]; }

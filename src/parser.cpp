@@ -11,7 +11,6 @@
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
 #include "reader.h"
 #include "tables.h"
 #include "z80.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 
 

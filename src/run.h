@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct Settings {
   int warningsareerrors = 0;
   bool warningOn[kWarnKinds] = {};
   bool echo = true;  // messages and DISPLAY text to the console
+  bool keepDiagnostics = true;
   korvan::SourceProvider *provider = nullptr;
   korvan::OutputSink *sink = nullptr;
 };
@@ -52,7 +54,7 @@ struct Settings {
 // Source reading and include nesting.
 struct SourceState {
   char line[kLineSize + kLinePad] = {};
-  FILE *input = nullptr;
+  std::unique_ptr<korvan::SourceStream> input;
   char filename[kFileNameSize] = {};
   uint32_t CurrentLocalLine = 0;
   int IncludeLevel = -1;
@@ -67,13 +69,6 @@ struct SourceState {
   SourceBuffer *source = nullptr;   // read-ahead of the file being read
   char *huidigzoekpad = nullptr;    // directory of the file being read
   char currentDirectory[kPathSize] = {};
-};
-
-// The files this run read, each once, in the order first read.
-struct InputFile {
-  std::string path;
-  korvan::FileIdentity identity;
-  bool binary;
 };
 
 // Messages.
@@ -120,7 +115,9 @@ struct EmissionState {
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once
   std::vector<MachineFile> machineFiles;
-  std::vector<InputFile> inputFiles;
+  std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is
+  std::vector<korvan::InputFile> inputList;  // the same, as the sink is shown them
+  std::string clash;                         // the text OutputClash hands out
 };
 
 // The listing.
@@ -236,5 +233,7 @@ inline constexpr Run &run = runSlot.state;
 // ends it. The engine's entry uses them; so do the unit tests.
 void BeginRun();
 void EndRun();
+// Resets what each pass starts from; `p` is the pass (1 or 2).
+void InitPass(int p);
 
 #endif

@@ -12,7 +12,6 @@
 #endif
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "z80.h"
@@ -130,13 +129,14 @@ int CFunctionTable::store(const char *name, pFun handler) {
 
 int CFunctionTable::insert(const char *name, pFun handler) {
   if (!store(name, handler)) return 0;
+  char upper[64];
   size_t n = 0;
-  for (; name[n] && n < sizeof(run.temp) - 1; ++n) {
+  for (; name[n] && n < sizeof(upper) - 1; ++n) {
     const char c = name[n];
-    run.temp[n] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+    upper[n] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
   }
-  run.temp[n] = 0;
-  return store(run.temp, handler);
+  upper[n] = 0;
+  return store(upper, handler);
 }
 
 int CFunctionTable::insertd(const char *name, pFun handler) {

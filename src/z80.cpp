@@ -8,7 +8,6 @@
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"

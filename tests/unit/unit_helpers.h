@@ -9,14 +9,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
+#include "engine.h"
+#include "run.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+
+// A fresh run that reads the disk and writes nothing, until the next one.
+inline void StartTestRun() {
+  static const std::unique_ptr<korvan::SourceProvider> disk = korvan::MakeDiskProvider();
+  static const std::unique_ptr<korvan::OutputSink> none = korvan::MakeNullSink();
+  BeginRun();
+  run.provider = disk.get();
+  run.sink = none.get();
+}
 
 // Resets the per-pass state and the error suppression, so that every
 // message of the test is printed: in pass 2 with file t.asm, line 1.
@@ -62,7 +73,7 @@ class KorvanTest : public ::testing::Test {
  protected:
   // Each test starts from a fresh run, as an assembly does.
   void SetUp() override {
-    BeginRun();
+    StartTestRun();
     ResetAssembler(2);
   }
   void TearDown() override { ResetAssembler(2); }
@@ -92,22 +103,24 @@ class KorvanTest : public ::testing::Test {
   char buf_[2048];
 };
 
-// In a child process: the console goes to the error stream, unbuffered,
-// so that a death test can match what the run printed.
-inline void ConsoleToStderr() {
-  fflush(stdout);
-  dup2(2, 1);
-  setvbuf(stdout, nullptr, _IONBF, 0);
+// Whether `statement` ended the run (status 1) and printed what `regex`
+// (POSIX extended) finds in the console output.
+template <class Statement>
+::testing::AssertionResult EndsTheRun(Statement statement, const char *regex) {
+  StartCapture();
+  int status = -1;
+  try {
+    statement();
+  } catch (const AssemblyEnd &end) {
+    status = end.status;
+  }
+  const std::string out = EndCapture();
+  if (status != 1) return ::testing::AssertionFailure() << "the run went on (status " << status << "): " << out;
+  if (!std::regex_search(out, std::regex(regex, std::regex::extended)))
+    return ::testing::AssertionFailure() << "printed " << out;
+  return ::testing::AssertionSuccess();
 }
 
-// `statement` must end the process with status 1, printing a line that
-// matches `regex` (POSIX extended).
-#define EXPECT_FATAL(statement, regex) \
-  EXPECT_EXIT(                         \
-      {                                \
-        ConsoleToStderr();             \
-        statement;                     \
-      },                               \
-      ::testing::ExitedWithCode(1), regex)
+#define EXPECT_FATAL(statement, regex) EXPECT_TRUE(EndsTheRun([&] { statement; }, regex))
 
 #endif
