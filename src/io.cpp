@@ -470,8 +470,27 @@ int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const ch
 
 }  // namespace
 
+namespace {
+
+int CopyBlock(CStringList *&f, const char *end, const char *begin);
+
+}  // namespace
+
+// A fatal error while the lines are copied frees the copy made so far.
 int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CStringList **stop) {
   if (run.lijst && stop) return RecordedBlock(f, *stop, end, begin);
+  try {
+    return CopyBlock(f, end, begin);
+  } catch (...) {
+    FreeStringList(f);
+    f = nullptr;
+    throw;
+  }
+}
+
+namespace {
+
+int CopyBlock(CStringList *&f, const char *end, const char *begin) {
   CStringList *tail = nullptr;
   CStringList *open = nullptr;  // nested openers still open, linked by blockEnd
   uint32_t count = 0;
@@ -513,6 +532,8 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CSt
   }
   return 0;
 }
+
+}  // namespace
 
 // =========================================================== diagnostics
 

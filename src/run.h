@@ -49,6 +49,10 @@ struct Settings {
   bool keepDiagnostics = true;
   korvan::SourceProvider *provider = nullptr;
   korvan::OutputSink *sink = nullptr;
+  Settings() = default;
+  ~Settings();
+  Settings(const Settings &) = delete;
+  Settings &operator=(const Settings &) = delete;
 };
 
 // Source reading and include nesting.
@@ -181,6 +185,7 @@ struct SymbolState {
   int instanceBytes[kMaxInstanceBytes + 1];
   uint32_t structureItems = 0;
   char currentGlobal[80] = {};
+  std::vector<std::string> prefixBuffers = std::vector<std::string>(kMaxMacroDepth + 1);  // macro-local prefixes by depth
   // Label names, cut one after the other from blocks that live for the run.
   std::vector<std::unique_ptr<char[]>> nameBlocks;
   char *nameBlock = nullptr;
@@ -192,7 +197,11 @@ struct SymbolState {
 };
 
 // Directive state.
-struct MapEntry;
+// Values of AddressOfMAP saved by MAP, newest on top.
+struct MapEntry {
+  uint32_t val;
+  MapEntry *next;
+};
 struct NestingBound {
   int depth;
   const int limit;
@@ -207,6 +216,11 @@ struct DirectiveState {
   NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
   NestingBound repeats = {0, 256, "Repeat nesting too deep"};
   NestingBound textareas = {0, 256, "Textarea nesting too deep"};
+  std::deque<std::string> keptNames;  // module names, for the whole run
+  DirectiveState() = default;
+  ~DirectiveState();
+  DirectiveState(const DirectiveState &) = delete;
+  DirectiveState &operator=(const DirectiveState &) = delete;
 };
 
 struct Run : Settings, SourceState, DiagnosticsState, EmissionState, ListingState, StatementState, SymbolState,
@@ -233,6 +247,8 @@ inline constexpr Run &run = runSlot.state;
 // ends it. The engine's entry uses them; so do the unit tests.
 void BeginRun();
 void EndRun();
+// A copy of `name` that lives as long as the run.
+char *KeepName(const char *name);
 // Resets what each pass starts from; `p` is the pass (1 or 2).
 void InitPass(int p);
 
