@@ -62,6 +62,7 @@ int Memory(const char *source, int count) {
   }
 #if defined(__SANITIZE_ADDRESS__)
   // Freed memory is held back in quarantine: the figures say nothing.
+  (void)after100;
   printf("sanitizer\n");
 #else
   printf("%ld %ld\n", after100, ResidentKiB());
