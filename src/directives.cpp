@@ -9,6 +9,7 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "z80.h"
 
 uint32_t AddressOfMAP = 0;
 CStringList *ModuleList = nullptr;
@@ -795,6 +796,7 @@ const DirectiveName kDirectives[] = {
     {"fpos", dirFORG},       {"endif", dirENDIF},         {"endt", dirENDT},
     {"dephase", dirDEPHASE}, {"ent", dirENT},             {"edup", dirENDM},
     {"endm", dirENDM},       {"endr", dirENDM},           {"ends", dirENDS},
+    {"cpu", dirCPU},
 };
 
 }  // namespace

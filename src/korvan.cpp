@@ -163,6 +163,12 @@ const Option kOptions[] = {
      "write an Intel HEX file of the image"},
     {0, "cycles", Arg::kNone, [](const char *) { cyclelisting = 1; }, "--cycles",
      "show the T-states of each instruction in the listing"},
+    {0, "cpu", Arg::kValue,
+     [](const char *v) {
+       cpuvariant = CpuByName(v);
+       if (cpuvariant == kCpuUnset) CommandLineError("Unknown CPU: ", v);
+     },
+     "--cpu=CPU", "z80 (the default), z80n, z180 or r800: the instruction set"},
 };
 
 void PrintHelp() {
@@ -416,6 +422,7 @@ void InitPass(int p) {
   DefineTable.init();
   MacroDefineTable.init();
   ApplyCommandLineDefines();
+  InitCpuPass();
 }
 
 int KorvanMain(int argc, char *argv[]) {
