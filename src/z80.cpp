@@ -464,8 +464,9 @@ void alu16(int op, int first) {
   c.emit();
 }
 
-// Z80N: ADD HL,A / DE,A / BC,A and ADD HL,nn / DE,nn / BC,nn. False, with
-// the cursor given back, for the Z80's own forms.
+// Z80N: ADD HL,A / DE,A / BC,A and ADD HL,nn / DE,nn / BC,nn (refused on
+// the other variants). False, with the cursor given back, for the Z80's own
+// forms.
 bool nextadd(int first) {
   static const int kColumn[] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0};  // BC, DE, HL
   if (first < Z80_BC || first > Z80_HL) return false;
@@ -473,13 +474,17 @@ bool nextadd(int first) {
   if (!comma(lp)) return false;
   const int s = getz80reg(lp);
   const int column = kColumn[first];
+  if (s != Z80_A && s != Z80_UNK) {
+    lp = start;
+    return false;
+  }
+  if (!on(CPU_Z80N)) {
+    NotOnCpu();
+    return true;
+  }
   if (s == Z80_A) {
     emitcode(0xED, 0x31 + column);
     return true;
-  }
-  if (s != Z80_UNK) {
-    lp = start;
-    return false;
   }
   Code c;
   c.add(0xED);
@@ -497,7 +502,7 @@ void alu(int op) {
     r = getz80reg(lp);
     aftera = true;
   }
-  if (!aftera && op == ALU_ADD && on(CPU_Z80N) && nextadd(r)) return;
+  if (!aftera && op == ALU_ADD && activecpu != kCpuZ80 && nextadd(r)) return;
   if (!aftera && (r == Z80_HL || isindex(r))) return alu16(op, r);
   Code c;
   if (isreg8(r)) {
@@ -944,10 +949,14 @@ bool jpregister(bool &valid) {
     }
   }
   if (!partner) r = getz80reg(lp);
-  if (r == Z80_C && partner && on(CPU_Z80N)) {  // Z80N: JP (C)
+  if (r == Z80_C && partner && activecpu != kCpuZ80) {  // Z80N: JP (C)
     if (!closebracket(partner)) {
       valid = false;
       return false;
+    }
+    if (!on(CPU_Z80N)) {
+      NotOnCpu();
+      return true;
     }
     emitcode(0xED, 0x98);
     return true;
@@ -1062,8 +1071,9 @@ void stacklist(int base, bool reverse) {
   c.emit();
 }
 
-// Z80N: PUSH nn, the value high byte first.
+// Z80N: PUSH nn, the value high byte first (refused on the other variants).
 void pushvalue() {
+  if (!on(CPU_Z80N)) return NotOnCpu();
   const int value = z80getword(lp);
   Code c;
   c.add(0xED);
@@ -1075,7 +1085,7 @@ void pushvalue() {
 
 void OpCode_PUSH() {
   char *const start = lp;
-  if (on(CPU_Z80N) && getz80reg(lp) == Z80_UNK) return pushvalue();
+  if (activecpu != kCpuZ80 && getz80reg(lp) == Z80_UNK) return pushvalue();
   lp = start;
   stacklist(0xC5, false);
 }
@@ -1723,7 +1733,9 @@ void dirCPU() {
   lp += n;
   const int cpu = CpuByName(name);
   char message[96];
-  if (cpu == kCpuUnset) {
+  if (!n) {
+    Error("CPU name expected", nullptr, kErrorSkipLine);
+  } else if (cpu == kCpuUnset) {
     Error("Unknown CPU", name, kErrorSkipLine);
   } else if (cpuvariant != kCpuUnset && cpu != cpuvariant) {
     snprintf(message, sizeof message, "CPU %s conflicts with --cpu=%s", kCpuNames[cpu][0], kCpuNames[cpuvariant][0]);
