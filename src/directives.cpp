@@ -8,6 +8,7 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "z80.h"
 
 
 namespace {
@@ -786,6 +787,7 @@ const DirectiveName kDirectives[] = {
     {"fpos", dirFORG},       {"endif", dirENDIF},         {"endt", dirENDT},
     {"dephase", dirDEPHASE}, {"ent", dirENT},             {"edup", dirENDM},
     {"endm", dirENDM},       {"endr", dirENDM},           {"ends", dirENDS},
+    {"cpu", dirCPU},
 };
 
 }  // namespace

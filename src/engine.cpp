@@ -119,6 +119,13 @@ void ApplyOptions(const korvan::Options &o) {
   for (const std::string &dir : o.includeDirs) run.dirlstp = new CStringList(dir.c_str(), run.dirlstp);
   for (const std::string &d : o.defines) AddCommandLineDefine(d);
   for (const std::string &w : o.warnings) SetWarningOption(w.c_str());
+  if (!o.cpu.empty()) {
+    run.cpuvariant = CpuByName(o.cpu.c_str());
+    if (run.cpuvariant == kCpuUnset) {
+      Message("Unknown CPU: ", o.cpu.c_str());
+      ExitAssembler(1);
+    }
+  }
 }
 
 // The outputs named on the command line are refused before anything is
@@ -242,6 +249,7 @@ int Passes(bool destGiven, std::string &imageName) {
   imageName = run.destfilename;  // OUTPUT may switch destfilename
   if (run.echo) printf("Assembling file:  %s\n", run.sourcefilename);
   CheckSource(run.sourcefilename);
+  CheckCpuOptions();
 
   InitPass(1);
   OpenList();
@@ -316,6 +324,7 @@ void InitPass(int p) {
   run.DefineTable.init();
   run.MacroDefineTable.init();
   ApplyCommandLineDefines();
+  InitCpuPass();
 }
 
 namespace korvan {

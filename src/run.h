@@ -41,6 +41,7 @@ struct Settings {
        hexfilename[kFileNameSize] = {}, tapname[kFileNameSize] = {};
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
   int taploader = 0, cyclelisting = 0;
+  int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
   int gnuformat = 0;
   int warningsareerrors = 0;
@@ -217,6 +218,10 @@ struct DirectiveState {
   NestingBound repeats = {0, 256, "Repeat nesting too deep"};
   NestingBound textareas = {0, 256, "Textarea nesting too deep"};
   std::deque<std::string> keptNames;  // module names, for the whole run
+  // The CPU the current line is assembled for, and the one a CPU directive
+  // chose in this pass (-1: none yet).
+  int activecpu = 0;
+  int directivecpu = -1;
   DirectiveState() = default;
   ~DirectiveState();
   DirectiveState(const DirectiveState &) = delete;

@@ -1259,7 +1259,7 @@ int CStructureTable::emit(const char *name, const char *label, char *&p, int glo
 // ------------------------------------------------- opt-in keyword warnings
 
 const char *KeywordKind(const char *text, size_t length) {
-  if (OpCodeTable.bestaat(text, length)) return "Mnemonic";
+  if (OpCodeTable.bestaat(text, length) || IsCpuMnemonic(text, length)) return "Mnemonic";
   if (DirectivesTable.bestaat(text, length)) return "Directive";
   return nullptr;
 }

@@ -137,6 +137,12 @@ const Option kOptions[] = {
      "write an Intel HEX file of the image"},
     {0, "cycles", Arg::kNone, [](const char *) { cmd.options.cycles = true; }, "--cycles",
      "show the T-states of each instruction in the listing"},
+    {0, "cpu", Arg::kValue,
+     [](const char *v) {
+       if (!korvan::IsCpuName(v)) CommandLineError("Unknown CPU: ", v);
+       cmd.options.cpu = v;
+     },
+     "--cpu=CPU", "z80 (the default), z80n, z180 or r800: the instruction set"},
 };
 
 void PrintHelp() {
