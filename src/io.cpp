@@ -15,6 +15,7 @@
 #include "directives.h"
 #include "korvan.h"
 #include "loose.h"
+#include "machinefiles.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
@@ -1467,9 +1468,10 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   text.insert(text.end(), kRun, kRun + sizeof kRun);
   number(entry);
   text.push_back(0x0D);
-  std::vector<unsigned char> program = {0, 10, 0, 0};  // line number big-endian, length little-endian
+  std::vector<unsigned char> program(4 + text.size());  // line number big-endian, length little-endian
+  program[1] = 10;
   Put16(program.data() + 2, (uint32_t)text.size());
-  program.insert(program.end(), text.begin(), text.end());
+  std::copy(text.begin(), text.end(), program.begin() + 4);
   return program;
 }
 
@@ -1499,7 +1501,8 @@ void PrepareTape(uint32_t entry) {
     TapHeader(tap, 3, c.length, c.address, 32768);
     TapBlock(tap, 0xFF, loadBytes.data() + c.offset, c.length);
   }
-  machineFiles.push_back({"tape file", tapfilename, std::move(tap)});
+  if (tzxfilename[0]) machineFiles.push_back({"TZX file", tzxfilename, machine::TzxFromTap(tap)});
+  if (tapfilename[0]) machineFiles.push_back({"tape file", tapfilename, std::move(tap)});
 }
 
 // ---- snapshot
@@ -1517,9 +1520,9 @@ void PrepareSnapshot(uint32_t entry) {
     return;
   }
   if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
-  if (snaspexpression && !EvaluateOption("--sna-sp", snaspexpression, sp)) return;
+  if (snaspexpression && !EvaluateOption(stackoption, snaspexpression, sp)) return;
   if (sp == 0) sp = 0x10000;
-  if (!CheckRange("--sna-sp", sp, kRamStart + 2, 0x10000)) return;
+  if (!CheckRange(stackoption, sp, kRamStart + 2, 0x10000)) return;
   const uint32_t stored = sp - 2;  // where the PC is pushed
   std::vector<unsigned char> sna(kSnaHeader + kRamSize, 0);
   std::vector<bool> used(kRamSize, false);
@@ -1542,7 +1545,8 @@ void PrepareSnapshot(uint32_t entry) {
   Put16(h + 23, stored);
   h[25] = 1;  // interrupt mode
   h[26] = 7;  // border
-  machineFiles.push_back({"snapshot", snafilename, std::move(sna)});
+  if (z80filename[0]) machineFiles.push_back({"Z80 snapshot", z80filename, machine::Z80FromSna(sna, entry)});
+  if (snafilename[0]) machineFiles.push_back({"snapshot", snafilename, std::move(sna)});
 }
 
 // ---- Intel HEX
@@ -1593,16 +1597,82 @@ void PrepareHex(bool withEntry, uint32_t entry) {
   machineFiles.push_back({"HEX file", hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
 }
 
+// ---- files of one block of memory, and S-records
+
+std::vector<machine::Run> MachineRuns() {
+  std::vector<machine::Run> runs;
+  for (const LoadRun &r : loadRuns) runs.push_back({r.address, loadBytes.data() + r.offset, r.length});
+  return runs;
+}
+
+// A file made of the image from its lowest load address to its highest,
+// with a header that holds the load address, the length in 16 bits (at
+// most `maxLength`) and the entry address when `usesEntry`.
+struct BlockFormat {
+  const char *role;
+  const char *name;
+  bool usesEntry;
+  uint32_t maxLength;
+  machine::Bytes (*build)(const machine::Image &image, uint32_t entry, const char *fileName);
+};
+const BlockFormat kBlockFormats[] = {
+    {"CPC tape", cdtfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::CpcTape(i, tapname, entry); }},
+    {"AMSDOS file", amsdosfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *name) { return machine::Amsdos(i, entry, name); }},
+    {"+3DOS file", plus3dosfilename, false, 0xFFFF,
+     [](const machine::Image &i, uint32_t, const char *) { return machine::Plus3dos(i); }},
+    {"MSX file", msxfilename, true, 0x10000,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::MsxBload(i, entry); }},
+};
+
+void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
+  char message[80];
+  uint32_t bad;
+  if (loadRuns.empty()) {
+    snprintf(message, sizeof message, "No code for the %s", format.role);
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    snprintf(message, sizeof message, "Byte beyond FFFFh for the %s", format.role);
+    Error(message, AddressText(bad), kErrorPass2);
+    return;
+  }
+  if (format.usesEntry && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  machine::Image image = machine::Flatten(MachineRuns());
+  if (image.bytes.size() > format.maxLength) {
+    snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  machineFiles.push_back({format.role, format.name, format.build(image, entry, format.name)});
+}
+
+void PrepareSRecords(bool withEntry, uint32_t entry) {
+  const char *const slash = strrchr(srecfilename, '/');
+  const std::string header = slash ? slash + 1 : srecfilename;
+  const std::string text = machine::SRecords(MachineRuns(), header, withEntry, entry);
+  machineFiles.push_back({"S-record file", srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
+}
+
 }  // namespace
 
 void PrepareMachineFiles() {
   if (!loadtracking || ErrorCount) return;
   uint32_t entry = loadRuns.empty() ? 0 : loadRuns[0].address;
-  const bool entryUsed = (tapfilename[0] && taploader) || snafilename[0] || hexfilename[0];
+  const bool spectrumTape = tapfilename[0] || tzxfilename[0];
+  bool entryUsed = (spectrumTape && taploader) || snafilename[0] || z80filename[0] || hexfilename[0] || srecfilename[0];
+  for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
+  if (taploader && !spectrumTape && cdtfilename[0])
+    Warning("Option without effect: --loader", "a CPC tape has no BASIC loader");
   if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
-  if (tapfilename[0]) PrepareTape(entry);
-  if (snafilename[0]) PrepareSnapshot(entry);
+  if (spectrumTape) PrepareTape(entry);
+  if (snafilename[0] || z80filename[0]) PrepareSnapshot(entry);
   if (hexfilename[0]) PrepareHex(entryexpression != nullptr, entry);
+  if (srecfilename[0]) PrepareSRecords(entryexpression != nullptr, entry);
+  for (const BlockFormat &f : kBlockFormats)
+    if (f.name[0]) PrepareBlockFile(f, entry);
 }
 
 void WriteMachineFiles() {

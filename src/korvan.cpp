@@ -20,7 +20,9 @@ CStringList *dirlstp = nullptr;
 char *huidigzoekpad = nullptr;
 int pass = 0;
 char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
+char tzxfilename[kFileNameSize], cdtfilename[kFileNameSize], amsdosfilename[kFileNameSize], plus3dosfilename[kFileNameSize], msxfilename[kFileNameSize], z80filename[kFileNameSize], srecfilename[kFileNameSize];
 const char *entryexpression = nullptr, *snaspexpression = nullptr;
+const char *stackoption = "--stack";
 int taploader = 0, cyclelisting = 0;
 CStringList *cmdlinedefines = nullptr;
 
@@ -148,19 +150,46 @@ const Option kOptions[] = {
      },
      "-W NAME, -Wall, -Wno-NAME, -Werror", "turn a warning on or off; warnings as errors"},
     {0, "tap", Arg::kValue, [](const char *v) { CopyName(tapfilename, v); }, "--tap=FILE",
-     "write a ZX Spectrum tape file of the image"},
-    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(tapname, v); }, "--tap-name=NAME",
+     "write a ZX Spectrum tape file (TAP) of the image"},
+    {0, "tzx", Arg::kValue, [](const char *v) { CopyName(tzxfilename, v); }, "--tzx=FILE",
+     "write the ZX Spectrum tape as a TZX file"},
+    {0, "tape-name", Arg::kValue, [](const char *v) { CopyName(tapname, v); }, "--tape-name=NAME",
      "the name in the tape headers (default: the source's)"},
-    {0, "tap-loader", Arg::kNone, [](const char *) { taploader = 1; }, "--tap-loader",
-     "put a BASIC loader before the code on the tape"},
+    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(tapname, v); }, "--tap-name=NAME",
+     "old name of --tape-name"},
+    {0, "loader", Arg::kNone, [](const char *) { taploader = 1; }, "--loader",
+     "put a BASIC loader before the code on the Spectrum tapes"},
+    {0, "tap-loader", Arg::kNone, [](const char *) { taploader = 1; }, "--tap-loader", "old name of --loader"},
+    {0, "cdt", Arg::kValue, [](const char *v) { CopyName(cdtfilename, v); }, "--cdt=FILE",
+     "write an Amstrad CPC tape (CDT) of the image"},
+    {0, "amsdos", Arg::kValue, [](const char *v) { CopyName(amsdosfilename, v); }, "--amsdos=FILE",
+     "write the image with an AMSDOS header (Amstrad CPC disc)"},
+    {0, "plus3dos", Arg::kValue, [](const char *v) { CopyName(plus3dosfilename, v); }, "--plus3dos=FILE",
+     "write the image with a +3DOS header (ZX Spectrum +3 disc)"},
+    {0, "msx", Arg::kValue, [](const char *v) { CopyName(msxfilename, v); }, "--msx=FILE",
+     "write an MSX BLOAD file of the image"},
     {0, "entry", Arg::kValue, [](const char *v) { entryexpression = v; }, "--entry=EXPR",
      "the start address of the program (default: its first byte)"},
     {0, "sna", Arg::kValue, [](const char *v) { CopyName(snafilename, v); }, "--sna=FILE",
-     "write a ZX Spectrum 48K snapshot of the image"},
-    {0, "sna-sp", Arg::kValue, [](const char *v) { snaspexpression = v; }, "--sna-sp=EXPR",
-     "the stack pointer of the snapshot"},
+     "write a ZX Spectrum 48K snapshot (SNA) of the image"},
+    {0, "z80", Arg::kValue, [](const char *v) { CopyName(z80filename, v); }, "--z80=FILE",
+     "write a ZX Spectrum 48K snapshot in the .z80 format"},
+    {0, "stack", Arg::kValue,
+     [](const char *v) {
+       snaspexpression = v;
+       stackoption = "--stack";
+     },
+     "--stack=EXPR", "the stack pointer of the snapshots"},
+    {0, "sna-sp", Arg::kValue,
+     [](const char *v) {
+       snaspexpression = v;
+       stackoption = "--sna-sp";
+     },
+     "--sna-sp=EXPR", "old name of --stack"},
     {0, "hex", Arg::kValue, [](const char *v) { CopyName(hexfilename, v); }, "--hex=FILE",
      "write an Intel HEX file of the image"},
+    {0, "srec", Arg::kValue, [](const char *v) { CopyName(srecfilename, v); }, "--srec=FILE",
+     "write a Motorola S-record file of the image"},
     {0, "cycles", Arg::kNone, [](const char *) { cyclelisting = 1; }, "--cycles",
      "show the T-states of each instruction in the listing"},
 };
@@ -296,6 +325,13 @@ void CheckOutputNames(bool destGiven) {
       {"tape file", tapfilename, tapfilename[0] != 0},
       {"snapshot", snafilename, snafilename[0] != 0},
       {"HEX file", hexfilename, hexfilename[0] != 0},
+      {"TZX file", tzxfilename, tzxfilename[0] != 0},
+      {"CPC tape", cdtfilename, cdtfilename[0] != 0},
+      {"AMSDOS file", amsdosfilename, amsdosfilename[0] != 0},
+      {"+3DOS file", plus3dosfilename, plus3dosfilename[0] != 0},
+      {"MSX file", msxfilename, msxfilename[0] != 0},
+      {"Z80 snapshot", z80filename, z80filename[0] != 0},
+      {"S-record file", srecfilename, srecfilename[0] != 0},
   };
   static char clash[2 * sizeof(destfilename) + 80];
   for (const NamedOutput &a : outputs) {
@@ -477,7 +513,8 @@ int KorvanMain(int argc, char *argv[]) {
   CheckPlannedImages();
 
   InitPass(2);
-  loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0];
+  loadtracking = tapfilename[0] || snafilename[0] || hexfilename[0] || tzxfilename[0] || cdtfilename[0] ||
+                 amsdosfilename[0] || plus3dosfilename[0] || msxfilename[0] || z80filename[0] || srecfilename[0];
   OpenDest();
   OpenFile(sourcefilename);
   WarnOpenComment();

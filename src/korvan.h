@@ -15,7 +15,12 @@ extern int pass;
 // --entry, --sna-sp, --tap-loader, --cycles, -D (in the order given, each
 // "NAME" or "NAME=TEXT"). Empty names and null expressions when not given.
 extern char depfilename[kFileNameSize], tapfilename[kFileNameSize], snafilename[kFileNameSize], hexfilename[kFileNameSize], tapname[kFileNameSize];
+// The machine files beyond TAP, SNA and HEX: --tzx, --cdt, --amsdos,
+// --plus3dos, --msx, --z80, --srec.
+extern char tzxfilename[kFileNameSize], cdtfilename[kFileNameSize], amsdosfilename[kFileNameSize], plus3dosfilename[kFileNameSize], msxfilename[kFileNameSize], z80filename[kFileNameSize], srecfilename[kFileNameSize];
 extern const char *entryexpression, *snaspexpression;
+// The name the stack pointer's option was given by (--stack or --sna-sp), for messages.
+extern const char *stackoption;
 extern int taploader, cyclelisting;
 extern CStringList *cmdlinedefines;
 
