@@ -1665,7 +1665,7 @@ void PrepareMachineFiles() {
   bool entryUsed = (spectrumTape && taploader) || snafilename[0] || z80filename[0] || hexfilename[0] || srecfilename[0];
   for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
   if (taploader && !spectrumTape && cdtfilename[0])
-    Warning("Option without effect: --loader", "a CPC tape has no BASIC loader");
+    Warning("Option without effect (a CPC tape has no BASIC loader)", "--loader");
   if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
   if (spectrumTape) PrepareTape(entry);
   if (snafilename[0] || z80filename[0]) PrepareSnapshot(entry);
