@@ -106,6 +106,14 @@ void ApplyOptions(const korvan::Options &o) {
   CopyName(run.snafilename, o.snaFile);
   CopyName(run.hexfilename, o.hexFile);
   CopyName(run.tapname, o.tapName);
+  CopyName(run.tzxfilename, o.tzxFile);
+  CopyName(run.cdtfilename, o.cdtFile);
+  CopyName(run.amsdosfilename, o.amsdosFile);
+  CopyName(run.plus3dosfilename, o.plus3dosFile);
+  CopyName(run.msxfilename, o.msxFile);
+  CopyName(run.z80filename, o.z80File);
+  CopyName(run.srecfilename, o.srecFile);
+  run.stackoption = o.stackOption.c_str();
   run.listfile = o.writeListing;
   run.labellisting = o.labelTable;
   run.symfile = o.symbolFile;
@@ -147,6 +155,13 @@ void CheckOutputNames(bool destGiven) {
       {"tape file", run.tapfilename, run.tapfilename[0] != 0},
       {"snapshot", run.snafilename, run.snafilename[0] != 0},
       {"HEX file", run.hexfilename, run.hexfilename[0] != 0},
+      {"TZX file", run.tzxfilename, run.tzxfilename[0] != 0},
+      {"CPC tape", run.cdtfilename, run.cdtfilename[0] != 0},
+      {"AMSDOS file", run.amsdosfilename, run.amsdosfilename[0] != 0},
+      {"+3DOS file", run.plus3dosfilename, run.plus3dosfilename[0] != 0},
+      {"MSX file", run.msxfilename, run.msxfilename[0] != 0},
+      {"Z80 snapshot", run.z80filename, run.z80filename[0] != 0},
+      {"S-record file", run.srecfilename, run.srecfilename[0] != 0},
   };
   char clash[2 * kFileNameSize + 80];
   for (const NamedOutput &a : outputs) {
@@ -258,7 +273,9 @@ int Passes(bool destGiven, std::string &imageName) {
   CheckPlannedImages();
 
   InitPass(2);
-  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0];
+  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
+                     run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
+                     run.z80filename[0] || run.srecfilename[0];
   OpenDest();
   OpenFile(run.sourcefilename);
   WarnOpenComment();

@@ -221,7 +221,9 @@ struct Options {
   std::vector<std::string> defines;      // -D, "NAME" or "NAME=TEXT", the last of a name wins
   std::string depsFile;                  // -M
   std::string tapFile, snaFile, hexFile, tapName;
-  std::string entry, snaSp;  // --entry, --sna-sp (empty: not given)
+  std::string tzxFile, cdtFile, amsdosFile, plus3dosFile, msxFile, z80File, srecFile;
+  std::string entry, snaSp;  // --entry, --stack (empty: not given)
+  std::string stackOption = "--stack";  // the name --stack was given by (--sna-sp), for messages
   bool tapLoader = false;
   bool cycles = false;        // --cycles
   std::string cpu;            // --cpu: z80, z80n, z180 or r800 (empty: plain Z80 unless a CPU directive chooses)

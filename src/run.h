@@ -39,7 +39,13 @@ struct Settings {
   CStringList *dirlstp = nullptr;  // include directories, the last given first
   char depfilename[kFileNameSize] = {}, tapfilename[kFileNameSize] = {}, snafilename[kFileNameSize] = {},
        hexfilename[kFileNameSize] = {}, tapname[kFileNameSize] = {};
+  // The machine files beyond TAP, SNA and HEX: --tzx, --cdt, --amsdos,
+  // --plus3dos, --msx, --z80, --srec.
+  char tzxfilename[kFileNameSize] = {}, cdtfilename[kFileNameSize] = {}, amsdosfilename[kFileNameSize] = {},
+       plus3dosfilename[kFileNameSize] = {}, msxfilename[kFileNameSize] = {}, z80filename[kFileNameSize] = {},
+       srecfilename[kFileNameSize] = {};
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
+  const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
   int taploader = 0, cyclelisting = 0;
   int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
