@@ -851,7 +851,7 @@ void ParseStructLabel(structcls *st) {
   char *const label = run.structLabel;
   size_t n = 0;
   while (islabchar(*run.lp)) {
-    if (n < sizeof(label) - 1) label[n++] = *run.lp;
+    if (n < sizeof(run.structLabel) - 1) label[n++] = *run.lp;
     ++run.lp;
   }
   label[n] = 0;
