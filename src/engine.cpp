@@ -120,6 +120,7 @@ void ApplyOptions(const korvan::Options &o) {
   run.symfile = o.symbolFile;
   run.taploader = o.tapLoader;
   run.cyclelisting = o.cycles;
+  run.wantcycles = o.cycles || o.symbolIndex;
   run.gnuformat = o.gnuFormat;
   run.echo = o.echo;
   run.keepDiagnostics = o.keepDiagnostics;

@@ -67,7 +67,7 @@ korvan::Symbol &IndexBuilder::Entry(korvan::SymbolKind kind, const char *name) {
 
 void IndexBuilder::Define(korvan::SymbolKind kind, const char *name, const char *text, size_t length) {
   if (!recording_) return;
-  DefineAt(kind, name, StatementPlace(text, length ? length : (text ? strlen(name) : 0)));
+  DefineAt(kind, name, StatementPlace(text, length ? length : (text ? strlen(text) : 0)));
 }
 
 void IndexBuilder::DefineAt(korvan::SymbolKind kind, const char *name, const korvan::Place &at) {
@@ -83,7 +83,7 @@ void IndexBuilder::DefineAt(korvan::SymbolKind kind, const char *name, const kor
 
 void IndexBuilder::Refer(korvan::SymbolKind kind, const char *name, const char *text, size_t length) {
   if (!recording_) return;
-  Entry(kind, name).references.push_back(StatementPlace(text, length ? length : (text ? strlen(name) : 0)));
+  Entry(kind, name).references.push_back(StatementPlace(text, length ? length : (text ? strlen(text) : 0)));
 }
 
 void IndexBuilder::ReferAt(korvan::SymbolKind kind, const char *name, const korvan::Place &at) {

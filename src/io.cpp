@@ -1355,9 +1355,7 @@ namespace {
 // What the statement produced, for the symbol index.
 [[gnu::noinline]] void NoteLine() {
   if (run.donotlist || !run.index->Recording()) return;
-  int taken = -1, nottaken = -1;
-  if (!InstructionCycles(run.EB, run.nEB, taken, nottaken)) taken = nottaken = -1;
-  run.index->Line(run.statementAddress, run.EB, run.nEB, taken, nottaken);
+  run.index->Line(run.statementAddress, run.EB, run.nEB, run.cyclestaken, run.cyclesnottaken);
 }
 
 }  // namespace

@@ -721,7 +721,7 @@ int ParseInstruction() {
     run.lp = word + length;
     const int first = run.nEB;
     if (OpCodeTable.zoek(word, length, hash)) {
-      if (run.cyclelisting) NoteCycles(first);
+      if (run.wantcycles) NoteCycles(first);
       return 1;
     }
     run.lp = run.bp;

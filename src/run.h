@@ -48,6 +48,7 @@ struct Settings {
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
   const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
   int taploader = 0, cyclelisting = 0;
+  int wantcycles = 0;   // the T-states of each statement, for --cycles or the symbol index
   int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
   int gnuformat = 0;

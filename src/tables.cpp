@@ -1062,7 +1062,11 @@ bool DefineStructLabel(const char *text, uint32_t value) {
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    IndexBuilder *const index = run.index;  // the definition is no use of the label
+    run.index = nullptr;
+    const int found = getLabelValue(t, old);
+    run.index = index;
+    if (!found) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (old != value) Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);

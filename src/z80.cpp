@@ -1781,7 +1781,7 @@ void piZ80(char *word, size_t length) {
     if (!on(m->cpus)) return NotOnCpu();
     const int first = run.nEB;
     m->handler();
-    if (run.cyclelisting) NoteCycles(first);
+    if (run.wantcycles) NoteCycles(first);
     return;
   }
   Error("Unrecognized instruction", run.bp, kErrorPass2);
