@@ -317,13 +317,13 @@ const size_t kMaxSubstitutedLine = 1023;
 // Without defines and macro arguments identifiers need no attention either.
 struct ScanStopTable {
   bool stop[256];
-  explicit ScanStopTable(bool identifiers) : stop() {
+  explicit constexpr ScanStopTable(bool identifiers) : stop() {
     for (int c = 0; c < 256; ++c) stop[c] = identifiers && (kCharClass[c] & kClassIdStart) != 0;
     for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
   }
 };
-const ScanStopTable kStopAtIdentifiers(true);
-const ScanStopTable kStopPlain(false);
+constexpr ScanStopTable kStopAtIdentifiers(true);
+constexpr ScanStopTable kStopPlain(false);
 
 // Output cursor into sline that stops at its capacity; the length check at
 // the end of the scan then reports the overlong line.
