@@ -18,6 +18,10 @@
 #include "run.h"
 #include "tables.h"
 #include "z80.h"
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
+#include "machine.h"
 
 namespace {
 

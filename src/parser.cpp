@@ -15,7 +15,9 @@
 #include "reader.h"
 #include "tables.h"
 #include "z80.h"
-
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
 
 // ------------------------------------------------------------- expressions
 
@@ -372,7 +374,6 @@ struct LineWriter {
     while (len--) *d++ = *s++;
   }
 };
-
 
 // One left-to-right scan of `text` into sline; true when it replaced
 // anything. `earlier`, `openedHere`: the counts it maintains of the block

@@ -5,6 +5,7 @@
 
 #include "io.h"
 #include "parser.h"
+#include "diagnostics.h"
 
 
 namespace {

@@ -16,13 +16,15 @@
 #include "parser.h"
 #include "reader.h"
 #include "z80.h"
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
 
 // Construction order of the global tables matters to nobody but is kept as
 // documented: labels, temporary labels, defines, macro arguments, macros,
 // structures, then the keyword tables.
 CFunctionTable DirectivesTable;
 CFunctionTable OpCodeTable;
-
 
 namespace {
 
@@ -192,7 +194,6 @@ int CFunctionTable::bestaat(const char *text, size_t length) {
 // ------------------------------------------------------------------ labels
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
-
 
 int CLabelTable::hash(const char *name) { return (int)(NameHash(name, strlen(name)) & (kSlots - 1)); }
 
@@ -892,7 +893,6 @@ const char *CMacroDefineTable::getverv(const char *name) {
 // ------------------------------------------------------------------ macros
 
 namespace {
-
 
 // Frees the argument bindings made since `keep` was the head.
 void DropBindings(CDefineTableEntry *keep) {

@@ -11,6 +11,8 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "diagnostics.h"
+#include "emission.h"
 
 namespace {
 
