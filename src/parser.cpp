@@ -620,7 +620,7 @@ namespace {
 bool StartStatement() {
   if (run.CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++run.CurrentGlobalLine;
-  if (run.index) run.statementAddress = run.CurAddress;
+  run.statementAddress = run.CurAddress;  // a store is cheaper than a test
   run.comnxtlin = 0;
   run.replacedefineteller = 0;
   run.lp = ReplaceDefine(run.line);

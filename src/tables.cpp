@@ -637,22 +637,29 @@ namespace {
   run.index->Refer(korvan::SymbolKind::kLabel, run.resolvedName, start, (size_t)(end - start));
 }
 
+// The reference at p, without the index.
+inline int LabelValue(char *&p, uint32_t &value) {
+  if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
+  return PlainLabelValue(p, value);
+}
+
+// The same, noting the use of the label found in the index.
+[[gnu::noinline]] int IndexedLabelValue(char *&p, uint32_t &value) {
+  char *const start = p;
+  run.resolvedName = nullptr;
+  const int savedNotFound = run.IsLabelNotFound;
+  run.IsLabelNotFound = 0;
+  const int got = LabelValue(p, value);
+  if (got) NoteLabelUse(start, p);
+  run.IsLabelNotFound |= savedNotFound;
+  return got;
+}
+
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
-  if (run.index) {
-    char *const start = p;
-    run.resolvedName = nullptr;
-    const int savedNotFound = run.IsLabelNotFound;
-    run.IsLabelNotFound = 0;
-    const int got = run.macrolabp || run.ModuleName || *p == '.' || *p == '@' ? QualifiedLabelValue(p, value)
-                                                                            : PlainLabelValue(p, value);
-    if (got) NoteLabelUse(start, p);
-    run.IsLabelNotFound |= savedNotFound;
-    return got;
-  }
-  if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
-  return PlainLabelValue(p, value);
+  if (run.index) return IndexedLabelValue(p, value);
+  return LabelValue(p, value);
 }
 
 // --------------------------------------------------------- temporary labels
