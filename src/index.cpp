@@ -31,8 +31,15 @@ korvan::Place StatementPlace(const char *text, size_t length) {
   p.begin = 0;
   p.end = (uint32_t)lineLength;
   if (!text || !length) return p;
-  // The statement is the line itself where nothing was substituted before
-  // the text: the same offset. Otherwise the first whole-word occurrence.
+  // A substituted statement has its map back to the line as read; one that
+  // was not is the line itself up to its comment: the same offset. Other
+  // text (a name copied out) is found as the first whole word on the line.
+  if (text >= run.sline && text < run.sline + sizeof(run.sline) && run.mapLine == run.CurrentGlobalLine) {
+    const size_t at = (size_t)(text - run.sline);
+    p.begin = run.mapBegin[at];
+    p.end = run.mapEnd[at + length - 1];
+    return p;
+  }
   if (text >= run.sline && text < run.sline + sizeof(run.sline)) {
     const size_t at = (size_t)(text - run.sline);
     if (at + length <= lineLength && !memcmp(line + at, text, length)) {

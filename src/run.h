@@ -167,6 +167,11 @@ struct StatementState {
   int safeDepth = 0;
   char structLabel[kLineSize];
   int cpc = ')';  // the partner of the bracket oparen opened last
+  // With the symbol index on: for each character of sline after a
+  // substitution, the columns [begin, end) of the line as read it came
+  // from, valid on global line mapLine (0: none).
+  uint16_t mapBegin[2048], mapEnd[2048], mapPrevBegin[2048], mapPrevEnd[2048];
+  uint32_t mapLine = 0;
   static const int kNameBuffers = 8;
   char nameRing[kNameBuffers][kLineSize];  // names handed out by the scanner
   int nameNext = 0;

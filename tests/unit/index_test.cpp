@@ -110,6 +110,24 @@ TEST_F(Library, DefinitionsAndUsesWithTheirColumns) {
   EXPECT_EQ(Find(r, korvan::SymbolKind::kStructure, "point")->value, 2u);  // its size
 }
 
+// A name that a define's text brings stands where the define was used; the
+// names after it keep their own columns.
+TEST_F(Library, ColumnsOnLinesChangedByDefines) {
+  const korvan::Result r = Assemble(
+      " define TARGET start\n"       // 1
+      " define LONGERNAME x\n"       // 2
+      "start nop\n"                  // 3
+      "x nop\n"                      // 4
+      " dw TARGET,start\n"           // 5
+      " dw LONGERNAME+start,x\n");   // 6
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kLabel, "start")),
+            (std::vector<std::string>{"idx/main.asm:5:4-10", "idx/main.asm:5:11-16", "idx/main.asm:6:15-20"}));
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kLabel, "x")),
+            (std::vector<std::string>{"idx/main.asm:6:4-14", "idx/main.asm:6:21-22"}));
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kDefine, "TARGET")), (std::vector<std::string>{"idx/main.asm:5:4-10"}));
+}
+
 TEST_F(Library, TemporaryLabelsFindTheirOwnDefinition) {
   const korvan::Result r = Assemble("1 nop\n jr 1f\n1 nop\n jr 1b\n");
   ASSERT_EQ(r.status, 0);
