@@ -112,7 +112,43 @@ void IndexBuilder::Line(uint32_t address, const int32_t *bytes, int count, int t
   index_.lines.push_back(std::move(r));
 }
 
+namespace {
+
+bool IsLabelKind(korvan::SymbolKind k) {
+  return k == korvan::SymbolKind::kLabel || k == korvan::SymbolKind::kLocal || k == korvan::SymbolKind::kMacroLocal ||
+         k == korvan::SymbolKind::kMember;
+}
+
+}  // namespace
+
+// A use is read as a label reference: it joins the local, macro-local or
+// member label of that name where one was defined.
+void IndexBuilder::JoinUses() {
+  std::unordered_map<std::string, size_t> defined;
+  for (size_t i = 0; i < index_.symbols.size(); ++i) {
+    const korvan::Symbol &s = index_.symbols[i];
+    if (s.kind != korvan::SymbolKind::kLabel && IsLabelKind(s.kind)) defined.emplace(s.name, i);
+  }
+  if (defined.empty()) return;
+  std::vector<bool> joined(index_.symbols.size(), false);
+  for (size_t i = 0; i < index_.symbols.size(); ++i) {
+    korvan::Symbol &s = index_.symbols[i];
+    if (s.kind != korvan::SymbolKind::kLabel || s.definition.line != 0) continue;
+    const auto to = defined.find(s.name);
+    if (to == defined.end()) continue;
+    std::vector<korvan::Place> &uses = index_.symbols[to->second].references;
+    uses.insert(uses.end(), s.references.begin(), s.references.end());
+    joined[i] = true;
+  }
+  std::vector<korvan::Symbol> kept;
+  kept.reserve(index_.symbols.size());
+  for (size_t i = 0; i < index_.symbols.size(); ++i)
+    if (!joined[i]) kept.push_back(std::move(index_.symbols[i]));
+  index_.symbols = std::move(kept);
+}
+
 korvan::SymbolIndex IndexBuilder::Take() {
+  JoinUses();
   for (korvan::Symbol &s : index_.symbols) {
     const bool label = s.kind == korvan::SymbolKind::kLabel || s.kind == korvan::SymbolKind::kLocal ||
                        s.kind == korvan::SymbolKind::kMacroLocal || s.kind == korvan::SymbolKind::kMember ||

@@ -30,6 +30,7 @@ class IndexBuilder {
 
  private:
   korvan::Symbol &Entry(korvan::SymbolKind kind, const char *name);
+  void JoinUses();
   bool recording_ = false;
   std::unordered_map<std::string, size_t> byKey_;  // kind and name
   korvan::SymbolIndex index_;

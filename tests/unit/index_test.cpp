@@ -84,23 +84,21 @@ TEST_F(Library, DefinitionsAndUsesWithTheirColumns) {
   const Expected table[] = {
       {korvan::SymbolKind::kLabel, "COUNT", "idx/main.asm:2:0-5", {"idx/main.asm:4:11-16"}},
       {korvan::SymbolKind::kLabel, "start", "idx/main.asm:4:0-5", {"idx/main.asm:7:4-9", "idx/part.inc:2:4-9"}},
-      {korvan::SymbolKind::kLocal, "start.loop", "idx/main.asm:5:0-5", {}},
-      {korvan::SymbolKind::kLabel, "start.loop", "", {"idx/main.asm:5:11-16"}},
+      {korvan::SymbolKind::kLocal, "start.loop", "idx/main.asm:5:0-5", {"idx/main.asm:5:11-16"}},
       {korvan::SymbolKind::kDefine, "WIDTH", "idx/main.asm:3:8-13", {"idx/main.asm:6:6-11"}},
       {korvan::SymbolKind::kMacro, "m", "idx/main.asm:8:7-8", {"idx/main.asm:11:1-2"}},
       {korvan::SymbolKind::kModule, "gfx", "idx/main.asm:12:8-11", {}},
       {korvan::SymbolKind::kLabel, "gfx.clear", "idx/main.asm:13:0-5", {"idx/main.asm:15:6-15"}},
       {korvan::SymbolKind::kStructure, "point", "idx/main.asm:16:8-13", {"idx/main.asm:20:2-7"}},
-      {korvan::SymbolKind::kMember, "point.y", "idx/main.asm:18:0-1", {}},
-      {korvan::SymbolKind::kLabel, "point.y", "", {"idx/main.asm:21:10-17"}},
+      {korvan::SymbolKind::kMember, "point.y", "idx/main.asm:18:0-1", {"idx/main.asm:21:10-17"}},
       {korvan::SymbolKind::kInclude, "idx/part.inc", "idx/part.inc:1:0-0", {"idx/main.asm:24:10-18"}},
   };
   for (const Expected &e : table) {
+    EXPECT_EQ(Find(r, korvan::SymbolKind::kLabel, e.name) != nullptr, e.kind == korvan::SymbolKind::kLabel)
+        << e.name << ": the uses join the symbol of the definition";
     const korvan::Symbol *s = Find(r, e.kind, e.name);
     ASSERT_NE(s, nullptr) << e.name;
-    if (*e.definition) {
-      EXPECT_EQ(At(s->definition), e.definition) << e.name;
-    }
+    EXPECT_EQ(At(s->definition), e.definition) << e.name;
     EXPECT_EQ(Uses(*s), e.uses) << e.name;
   }
   const korvan::Symbol *start = Find(r, korvan::SymbolKind::kLabel, "start");
