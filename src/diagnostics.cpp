@@ -105,31 +105,16 @@ void ChainNotes(korvan::Diagnostic &d, SourcePlace at) {
   }
 }
 
-// The columns of the offending text on the line of the file being read: the
-// first whole-word occurrence of the context's text there (its first line),
-// else the whole line.
-void FindColumns(korvan::Diagnostic &d) {
+// The columns of the offending text (the context's first line) on the line
+// of the file being read, else the whole line; inside a replayed body the
+// line's length is not known.
+void FindColumns(korvan::Diagnostic &d, const char *context) {
   if (d.at.path.empty()) return;
   if (run.lijst || d.at.line != run.CurrentLocalLine || d.at.path != (run.filepath ? run.filepath : "")) {
     d.at.end = korvan::kLineEnd;
     return;
   }
-  const char *const text = run.line;
-  size_t length = strcspn(text, "\r\n");
-  d.at.begin = 0;
-  d.at.end = (uint32_t)length;
-  std::string want = d.context.substr(0, d.context.find_first_of("\r\n"));
-  while (!want.empty() && isblankchar(want.back())) want.pop_back();
-  if (want.empty()) return;
-  for (const char *p = strstr(text, want.c_str()); p && (size_t)(p - text) < length; p = strstr(p + 1, want.c_str())) {
-    const size_t at = (size_t)(p - text), end = at + want.size();
-    const bool starts = at == 0 || !islabchar(text[at - 1]) || !islabchar(want[0]);
-    const bool ends = end >= length || !islabchar(text[end]) || !islabchar(want.back());
-    if (!starts || !ends || end > length) continue;
-    d.at.begin = (uint32_t)at;
-    d.at.end = (uint32_t)end;
-    return;
-  }
+  ColumnsOnLine(context, context ? strcspn(context, "\r\n") : 0, d.at.begin, d.at.end);
 }
 
 // A message as a record, with its place, columns and notes.
@@ -143,7 +128,7 @@ korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const c
   d.file = run.filename;
   d.fileLine = run.CurrentLocalLine;
   d.at = PlaceOf(at);
-  FindColumns(d);
+  FindColumns(d, context);
   if (block) {
     char text[64];
     snprintf(text, sizeof(text), "the %s opened here", block->keyword);

@@ -7,16 +7,6 @@
 #include "reader.h"
 #include "run.h"
 
-namespace {
-
-// Whether the `n` characters at `at` in `line` stand as a whole word.
-bool WholeWordAt(const char *line, size_t at, size_t n) {
-  const bool starts = at == 0 || !islabchar(line[at - 1]);
-  return starts && !islabchar(line[at + n]);
-}
-
-}  // namespace
-
 std::string TemporaryLabelKey(uint32_t number, uint32_t line) {
   return std::to_string(number) + ":" + std::to_string(line);
 }
@@ -26,36 +16,7 @@ korvan::Place StatementPlace(const char *text, size_t length) {
   korvan::Place p;
   if (from.path) p.path = from.path;
   p.line = from.line;
-  const char *const line = run.line;
-  const size_t lineLength = strcspn(line, "\r\n");
-  p.begin = 0;
-  p.end = (uint32_t)lineLength;
-  if (!text || !length) return p;
-  // A substituted statement has its map back to the line as read; one that
-  // was not is the line itself up to its comment: the same offset. Other
-  // text (a name copied out) is found as the first whole word on the line.
-  if (text >= run.sline && text < run.sline + sizeof(run.sline) && run.mapLine == run.CurrentGlobalLine) {
-    const size_t at = (size_t)(text - run.sline);
-    p.begin = run.mapBegin[at];
-    p.end = run.mapEnd[at + length - 1];
-    return p;
-  }
-  if (text >= run.sline && text < run.sline + sizeof(run.sline)) {
-    const size_t at = (size_t)(text - run.sline);
-    if (at + length <= lineLength && !memcmp(line + at, text, length)) {
-      p.begin = (uint32_t)at;
-      p.end = (uint32_t)(at + length);
-      return p;
-    }
-  }
-  const std::string word(text, length);
-  for (const char *q = strstr(line, word.c_str()); q && (size_t)(q - line) < lineLength; q = strstr(q + 1, word.c_str())) {
-    const size_t at = (size_t)(q - line);
-    if (at + length > lineLength || !WholeWordAt(line, at, length)) continue;
-    p.begin = (uint32_t)at;
-    p.end = (uint32_t)(at + length);
-    return p;
-  }
+  ColumnsOnLine(text, length, p.begin, p.end);
   return p;
 }
 

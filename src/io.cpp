@@ -53,6 +53,44 @@ OpenBlock::~OpenBlock() { run.openBlocks = outer; }
 
 void ErrorOpenBlock(const char *message, ErrorLevel level) { ErrorAt(FilePlace(), message, nullptr, level, run.openBlocks); }
 
+bool ColumnsOnLine(const char *text, size_t length, uint32_t &begin, uint32_t &end) {
+  const char *const line = run.line;
+  const size_t lineLength = strcspn(line, "\r\n");
+  begin = 0;
+  end = (uint32_t)lineLength;
+  if (!text) return false;
+  while (length && isblankchar(text[length - 1])) --length;
+  if (!length) return false;
+  // A substituted statement has its map back to the line as read (kept
+  // with the symbol index on); one that was not is the line itself up to
+  // its comment: the same offset.
+  const bool inStatement = text >= run.sline && text + length <= run.sline + sizeof(run.sline);
+  const size_t at = inStatement ? (size_t)(text - run.sline) : 0;
+  if (inStatement && run.mapLine == run.CurrentGlobalLine) {
+    begin = run.mapBegin[at];
+    end = run.mapEnd[at + length - 1];
+    return true;
+  }
+  if (inStatement && at + length <= lineLength && !memcmp(line + at, text, length)) {
+    begin = (uint32_t)at;
+    end = (uint32_t)(at + length);
+    return true;
+  }
+  // Other text (a name copied out, a message's context) is its first
+  // occurrence on the line that does not cut a name in two.
+  const std::string want(text, length);
+  for (const char *q = strstr(line, want.c_str()); q && (size_t)(q - line) < lineLength; q = strstr(q + 1, want.c_str())) {
+    const size_t from = (size_t)(q - line), to = from + length;
+    const bool starts = from == 0 || !islabchar(line[from - 1]) || !islabchar(want[0]);
+    const bool ends = to >= lineLength || !islabchar(line[to]) || !islabchar(want.back());
+    if (!starts || !ends || to > lineLength) continue;
+    begin = (uint32_t)from;
+    end = (uint32_t)to;
+    return true;
+  }
+  return false;
+}
+
 // ================================================================ source
 
 // Read-ahead buffer of the file being read; OpenFile keeps one per open

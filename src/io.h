@@ -85,6 +85,11 @@ struct SourcePlace {
 SourcePlace CurrentPlace();
 // The line of the file being read (the position of every message).
 SourcePlace FilePlace();
+// The columns [begin, end) on the line being parsed of the `length`
+// characters at `text` (trailing blanks left out): a pointer into the
+// statement, or text found on the line. False, with the whole line, when
+// they cannot be told.
+bool ColumnsOnLine(const char *text, size_t length, uint32_t &begin, uint32_t &end);
 // A file being read, or a macro expansion or repeat body being replayed;
 // it lives on the stack of the function that reads it, innermost last.
 struct ReadingContext {
