@@ -85,7 +85,7 @@ void AddNote(korvan::Diagnostic &d, SourcePlace at, const char *format, const ch
     snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
     snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
-  d.notes.push_back({text, PlaceOf(at)});
+  d.notes.push_back({text, PlaceOf(at), PlaceOf(from)});
 }
 
 // The notes of a message: the line of each replayed body and of each
@@ -125,6 +125,10 @@ korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const c
   d.message = message;
   if (context) d.context = context;
   d.hasContext = context != nullptr;
+  // The rest of a source line as context keeps its line break on the
+  // console (which prints one there anyway); the record holds the text.
+  if (!d.context.empty() && d.context.back() == '\n' && d.context.find('\n') == d.context.size() - 1)
+    d.context.pop_back();
   d.file = run.filename;
   d.fileLine = run.CurrentLocalLine;
   d.at = PlaceOf(at);
@@ -132,7 +136,7 @@ korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const c
   if (block) {
     char text[64];
     snprintf(text, sizeof(text), "the %s opened here", block->keyword);
-    d.notes.push_back({text, PlaceOf(block->at)});
+    d.notes.push_back({text, PlaceOf(block->at), PlaceOf(block->at)});
   }
   if (run.gnuformat || run.keepDiagnostics) ChainNotes(d, at);
   return d;

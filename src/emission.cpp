@@ -113,7 +113,7 @@ void PutBytes(uint32_t at, const int *list, int count) {
     done += n;
     if (run.desttel == sizeof(run.destbuf)) WriteDest();
   } while (done < count);
-  if (!run.listfile) return;
+  if (!run.keepbytes) return;
   const int room = (int)(sizeof(run.EB) / sizeof(run.EB[0])) - run.nEB;
   const int keep = count < room ? count : room;
   for (int i = 0; i < keep; ++i) run.EB[run.nEB + i] = list[i];

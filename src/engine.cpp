@@ -125,6 +125,7 @@ void ApplyOptions(const korvan::Options &o) {
   run.taploader = o.tapLoader;
   run.cyclelisting = o.cycles;
   run.wantcycles = o.cycles || o.symbolIndex;
+  run.keepbytes = o.writeListing || o.symbolIndex;
   run.gnuformat = o.gnuFormat;
   run.echo = o.echo;
   run.keepDiagnostics = o.keepDiagnostics;

@@ -144,7 +144,8 @@ struct Place {
 
 struct Note {
   std::string text;  // "included from a.asm:3", "the IF opened here"
-  Place at;
+  Place at;          // where the GNU format puts it (the line that led on)
+  Place from;        // the place it names (the INCLUDE line, the call, the IF)
 };
 
 // How a message stands on the console.

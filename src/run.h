@@ -49,6 +49,7 @@ struct Settings {
   const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
   int taploader = 0, cyclelisting = 0;
   int wantcycles = 0;   // the T-states of each statement, for --cycles or the symbol index
+  int keepbytes = 1;    // the bytes of each statement, for the listing or the symbol index
   int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
   int gnuformat = 0;
@@ -194,7 +195,8 @@ struct SymbolState {
   char temp[kFullNameSize] = {};
   char *prevlab = nullptr;  // label of the structure member line being read
   std::unordered_set<std::string> duplicateLabels;  // defined twice in pass 1 (reported there)
-  const char *resolvedName = nullptr;
+  const char *resolvedName = nullptr;  // the last label reference found: resolvedLabel, or null
+  char resolvedLabel[kFullNameSize];
   uint32_t statementAddress = 0;  // where the statement began  // the full name a label reference found (kept with the index on)
   char *spareLabelName = nullptr;
   int macroDepth = 0;

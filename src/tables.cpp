@@ -524,10 +524,17 @@ inline int ReadReferenceName(char *&p, char *name, const char *prefix, const cha
   return kWholeName;
 }
 
+// With the symbol index on: the full name a reference found, copied (the
+// name may be the caller's own buffer).
+[[gnu::noinline]] void NoteResolved(const char *fullname) {
+  CopyBounded(run.resolvedLabel, fullname, sizeof run.resolvedLabel);
+  run.resolvedName = run.resolvedLabel;
+}
+
 // Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
 bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
   if (run.LabelTable.zoek(fullname, value)) {
-    if (run.index) run.resolvedName = fullname;
+    if (run.index) NoteResolved(fullname);
     return true;
   }
   run.IsLabelNotFound = savedNotFound;
@@ -537,7 +544,7 @@ bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
 // The same for a name whose full hash is known.
 bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
   if (run.LabelTable.zoek(fullname, hash, value)) {
-    if (run.index) run.resolvedName = fullname;
+    if (run.index) NoteResolved(fullname);
     return true;
   }
   run.IsLabelNotFound = savedNotFound;
@@ -568,7 +575,7 @@ int PlainLabelValue(char *&p, uint32_t &value) {
     return 1;
   }
   if (run.LabelTable.zoek(run.temp, length, CLabelTable::NameHash(run.temp, length), value)) {
-    if (run.index) run.resolvedName = run.temp;
+    if (run.index) NoteResolved(run.temp);
     return 1;
   }
   return LabelNotFound(run.temp, value);

@@ -7,7 +7,8 @@ Assembles the sources of the case files (tests/cases, tests/machine), the
 example programs, generated sources of 200 to 2,000 lines, and sources with
 errors and fatal errors, each twice in a shuffled order in one process (tests/reentry/reentry.cpp), and compares every output file, the
 console output and the exit status with a fresh korvan run on the same
-source. Then assembles one source 1,000 times and checks that the resident
+source; assembles each once more with the symbol index on; then
+assembles one source 1,000 times and checks that the resident
 memory after the last run is no higher than after the 100th (with a small
 margin).
 """
@@ -137,6 +138,10 @@ def main():
                         failures.append("%s round %d: .%s differs (%s vs %s)" % (
                             name, round_, ext, "none" if fresh is None else len(fresh),
                             "none" if again is None else len(again)))
+        indexed = subprocess.run([os.path.abspath(reentry), "--index"] + names, cwd=work, capture_output=True,
+                                 text=True)
+        if indexed.returncode != 0:
+            failures.append("assemblies with the symbol index failed: %s" % indexed.stderr[-2000:])
         memory = subprocess.run([os.path.abspath(reentry), "--memory", "gen_full_2000.asm", "1000"], cwd=work,
                                 capture_output=True, text=True, check=True).stdout.split()
         if memory == ["sanitizer"]:

@@ -71,10 +71,27 @@ int Memory(const char *source, int count) {
   return 0;
 }
 
+// Every source with the index on, the results kept until the next.
+int Index(int count, char **sources) {
+  std::unique_ptr<korvan::OutputSink> none = korvan::MakeNullSink();
+  size_t symbols = 0;
+  for (int i = 0; i < count; ++i) {
+    korvan::Options o;
+    o.source = sources[i];
+    o.echo = false;
+    o.symbolIndex = true;
+    o.writeListing = false;
+    symbols += korvan::Assemble(o, nullptr, none.get()).symbols.symbols.size();
+  }
+  printf("%zu symbols\n", symbols);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 4 && !strcmp(argv[1], "--memory")) return Memory(argv[2], atoi(argv[3]));
+  if (argc >= 2 && !strcmp(argv[1], "--index")) return Index(argc - 2, argv + 2);
   if (argc < 4) {
     fprintf(stderr, "usage: reentry OUTDIR ROUNDS SOURCE... | reentry --memory SOURCE COUNT\n");
     return 2;

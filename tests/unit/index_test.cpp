@@ -18,6 +18,7 @@ class Library : public ::testing::Test {
     o.source = "idx/main.asm";
     o.echo = false;
     o.symbolIndex = true;
+    o.writeListing = false;  // the index holds the bytes of each line all the same
     const std::unique_ptr<korvan::OutputSink> none = korvan::MakeNullSink();
     return korvan::Assemble(o, &files_, none.get());
   }
@@ -177,9 +178,40 @@ TEST_F(Library, MessagesAreRecordsWithColumnsAndNotes) {
   EXPECT_EQ(At(missing.at), "idx/bad.inc:1:4-11");
   ASSERT_EQ(missing.notes.size(), 1u);
   EXPECT_EQ(missing.notes[0].text, "included from idx/main.asm:2");
+  EXPECT_EQ(At(missing.notes[0].at), "idx/bad.inc:1:0-0");     // where the GNU format prints it
+  EXPECT_EQ(At(missing.notes[0].from), "idx/main.asm:2:0-0");  // the INCLUDE line it names
   const korvan::Diagnostic &lost = r.diagnostics[1];
   EXPECT_EQ(lost.message, "Bytes lost");
   EXPECT_EQ(At(lost.at), "idx/main.asm:3:0-9");  // no operand text known: the whole line
+}
+
+// The index sees the bytes and T-states of each line also without a
+// listing, and the names found through a module, a macro or a local label
+// are kept whole (they live in buffers of their own).
+TEST_F(Library, IndexWithoutListingAndQualifiedNames) {
+  const korvan::Result r = Assemble(
+      " module m\n"             // 1
+      "first nop\n"             // 2
+      ".loc jp first\n"         // 3
+      " jp .loc\n"              // 4
+      " endmodule\n"            // 5
+      " macro twice x\n"        // 6
+      " jp x\n"                 // 7
+      " endm\n"                 // 8
+      " twice m.first\n"        // 9
+      "global nop\n"            // 10
+      " module n\n"             // 11
+      " jp global\n"            // 12
+      " endmodule\n");          // 13
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kLabel, "global")), (std::vector<std::string>{"idx/main.asm:12:4-10"}));
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kLabel, "m.first")),
+            (std::vector<std::string>{"idx/main.asm:3:8-13", "idx/main.asm:7:4-5"}));
+  EXPECT_EQ(Uses(*Find(r, korvan::SymbolKind::kLocal, "m.first.loc")), (std::vector<std::string>{"idx/main.asm:4:4-8"}));
+  bool jp = false;
+  for (const korvan::LineRecord &l : r.symbols.lines)
+    if (l.line == 3) jp = l.bytes == std::vector<uint8_t>{0xC3, 0x00, 0x00} && l.cyclesTaken == 10;
+  EXPECT_TRUE(jp);
 }
 
 TEST_F(Library, AFatalErrorEndsTheAssemblyNotTheProcess) {
