@@ -1,0 +1,111 @@
+#include "index.h"
+
+#include <algorithm>
+
+#include "text.h"
+
+namespace lsp {
+
+namespace {
+
+void Normalize(korvan::Place &p) { p.path = NormalPath(p.path); }
+
+bool Before(const Occurrence &a, const Occurrence &b) {
+  return a.line != b.line ? a.line < b.line : a.begin < b.begin;
+}
+
+}  // namespace
+
+ProgramIndex::ProgramIndex(std::string main, korvan::Result result)
+    : main_(NormalPath(main)), result_(std::move(result)) {
+  for (auto &f : result_.filesRead) {
+    f = NormalPath(f);
+    files_.insert(f);
+  }
+  files_.insert(main_);
+  for (auto &d : result_.diagnostics) {
+    Normalize(d.at);
+    for (auto &n : d.notes) Normalize(n.at);
+  }
+  auto &symbols = result_.symbols.symbols;
+  for (size_t i = 0; i < symbols.size(); ++i) {
+    auto &s = symbols[i];
+    if (s.kind == korvan::SymbolKind::kInclude || s.kind == korvan::SymbolKind::kBinary) s.name = NormalPath(s.name);
+    byName_.emplace(s.name, i);
+    if (!s.definition.path.empty()) {
+      Normalize(s.definition);
+      occurrences_[s.definition.path].push_back({s.definition.line, s.definition.begin, s.definition.end, i, true});
+    }
+    for (auto &r : s.references) {
+      Normalize(r);
+      occurrences_[r.path].push_back({r.line, r.begin, r.end, i, false});
+    }
+  }
+  for (auto &entry : occurrences_) std::stable_sort(entry.second.begin(), entry.second.end(), Before);
+  auto &lines = result_.symbols.lines;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i].path = NormalPath(lines[i].path);
+    lines_[{lines[i].path, lines[i].line}].push_back(i);
+  }
+}
+
+std::vector<size_t> ProgramIndex::SymbolsAt(const std::string &path, uint32_t line, uint32_t column) const {
+  std::vector<size_t> found;
+  const auto &all = OccurrencesIn(path);
+  const Occurrence key{line, 0, 0, 0, false};
+  auto it = std::lower_bound(all.begin(), all.end(), key, Before);
+  for (; it != all.end() && it->line == line; ++it)
+    if (column >= it->begin && column <= it->end &&
+        std::find(found.begin(), found.end(), it->symbol) == found.end())
+      found.push_back(it->symbol);
+  return found;
+}
+
+const std::vector<Occurrence> &ProgramIndex::OccurrencesIn(const std::string &path) const {
+  static const std::vector<Occurrence> none;
+  const auto it = occurrences_.find(path);
+  return it == occurrences_.end() ? none : it->second;
+}
+
+std::vector<korvan::Place> ProgramIndex::PlacesOf(size_t s) const {
+  std::vector<korvan::Place> places;
+  const auto &symbol = symbols()[s];
+  if (!symbol.definition.path.empty()) places.push_back(symbol.definition);
+  places.insert(places.end(), symbol.references.begin(), symbol.references.end());
+  return places;
+}
+
+std::vector<const korvan::LineRecord *> ProgramIndex::LinesAt(const std::string &path, uint32_t line) const {
+  std::vector<const korvan::LineRecord *> records;
+  const auto it = lines_.find({path, line});
+  if (it == lines_.end()) return records;
+  for (const size_t i : it->second) records.push_back(&result_.symbols.lines[i]);
+  return records;
+}
+
+std::vector<size_t> ProgramIndex::Named(const std::string &name) const {
+  std::vector<size_t> found;
+  const auto range = byName_.equal_range(name);
+  for (auto it = range.first; it != range.second; ++it) found.push_back(it->second);
+  return found;
+}
+
+bool IsLabelKind(korvan::SymbolKind kind) {
+  using K = korvan::SymbolKind;
+  return kind == K::kLabel || kind == K::kLocal || kind == K::kMacroLocal || kind == K::kTemporary ||
+         kind == K::kMember;
+}
+
+std::string ShortName(const korvan::Symbol &s) {
+  using K = korvan::SymbolKind;
+  const std::string &n = s.name;
+  if (s.kind == K::kMacroLocal) {
+    const size_t gt = n.rfind('>');
+    return gt == std::string::npos ? n : n.substr(gt + 1);
+  }
+  if (s.kind == K::kInclude || s.kind == K::kBinary || s.kind == K::kDefine || s.kind == K::kTemporary) return n;
+  const size_t dot = n.rfind('.');
+  return dot == std::string::npos ? n : n.substr(dot + 1);
+}
+
+}  // namespace lsp
