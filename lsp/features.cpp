@@ -287,8 +287,8 @@ json Rename(const Context &ctx, const std::string &path, Position at, const std:
     error = "\"" + newName + "\" is not a valid name: a letter or _, then letters, digits and _.?!#@.";
     return nullptr;
   }
-  if (Classify(newShort) != Keyword::kNone) {
-    error = "\"" + newShort + "\" is a keyword of the assembler.";
+  if (Classify(newShort) == Keyword::kRegister) {
+    error = "\"" + newShort + "\" is a register or condition name: an operand could not name the label.";
     return nullptr;
   }
   const Symbol &first = ctx.index.symbols()[target.symbols[0]];

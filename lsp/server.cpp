@@ -199,6 +199,9 @@ void Server::Assemble(const std::string &main) {
   p.main = main;
   p.index = ProgramIndex(main, std::move(result));
   p.diagnostics = DiagnosticsByFile({p.index, docs_, enc_});
+  dirty_.erase(main);
+  Adopt(main);
+  assembled_ = true;
 }
 
 // Open documents whose program is read by `main` now belong to it.
@@ -217,13 +220,9 @@ void Server::DropOrphans() {
 }
 
 void Server::Refresh() {
-  if (dirty_.empty()) return;
-  const std::set<std::string> dirty = std::move(dirty_);
-  dirty_.clear();
-  for (const auto &main : dirty) {
-    Assemble(main);
-    Adopt(main);
-  }
+  while (!dirty_.empty()) Assemble(*dirty_.begin());
+  if (!assembled_) return;
+  assembled_ = false;
   DropOrphans();
   Publish();
 }
@@ -380,7 +379,8 @@ void Server::DidOpen(const json &params) {
   MarkReaders(path);
   const std::string owner = FindOwner(path);
   owner_[path] = owner;
-  dirty_.insert(owner);
+  // Finding the owner may have assembled it already, with this text.
+  if (!programs_.count(owner)) dirty_.insert(owner);
 }
 
 void Server::DidChange(const json &params) {
