@@ -5,36 +5,31 @@
 #include <cstring>
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
 
-uint32_t AddressOfMAP = 0;
-CStringList *ModuleList = nullptr;
-int phaseflag = 0;
-
-namespace {
 
 // Values of AddressOfMAP saved by MAP, newest on top.
 struct MapEntry {
   uint32_t val;
   MapEntry *next;
 };
-MapEntry *AddressList = nullptr;
+
+namespace {
+
 
 // Statement cursor target once a directive has assembled further lines:
 // those lines reuse `sline`, so the directive's own text is gone.
-char noText[1] = {0};
 
-void EndStatement() { lp = noText; }
+void EndStatement() { run.lp = run.noText; }
 
 // Directives that assemble further lines report text left after their
 // operands before doing so, while the statement text is still there; the
 // text is then done with.
 void CheckOperandsEnd() {
   SkipBlanks();
-  if (*lp) Error("Unexpected", lp, kErrorPass2);
+  if (*run.lp) Error("Unexpected", run.lp, kErrorPass2);
   EndStatement();
 }
 
@@ -43,15 +38,6 @@ bool IsNegative(uint32_t value) { return (int32_t)value < 0; }
 // Directives that read further lines nest by recursion (a conditional, a
 // repeat or a textarea inside another one); each kind has its own bound, so
 // that the stack is bounded, also in a sanitizer build.
-struct NestingBound {
-  int depth;
-  const int limit;
-  const char *const message;
-};
-const int kMaxConditionalDepth = 1024, kMaxRepeatDepth = 256, kMaxTextareaDepth = 256;
-NestingBound conditionals = {0, kMaxConditionalDepth, "Conditional nesting too deep"};
-NestingBound repeats = {0, kMaxRepeatDepth, "Repeat nesting too deep"};
-NestingBound textareas = {0, kMaxTextareaDepth, "Textarea nesting too deep"};
 
 class NestingGuard {
 public:
@@ -90,19 +76,19 @@ void EmitByteList(int *list, int count, bool zeroAfter, const char *noArguments)
 
 void ByteDirective(int mode, bool zeroAfter, const char *noArguments) {
   int list[kByteListSize];
-  const int count = getBytes(lp, list, 0, mode);
+  const int count = getBytes(run.lp, list, 0, mode);
   EmitByteList(list, count, zeroAfter, noArguments);
 }
 
 void OffsetByteDirective(int mode, bool zeroAfter) {
   uint32_t offset;
-  if (!ParseExpression(lp, offset)) {
+  if (!ParseExpression(run.lp, offset)) {
     Error("Expression expected", nullptr, kErrorPass2);
     return;
   }
   check8(offset);
   int list[kByteListSize];
-  const int count = getBytes(lp, list, (int)(offset & 255), mode);
+  const int count = getBytes(run.lp, list, (int)(offset & 255), mode);
   EmitByteList(list, count, zeroAfter, ".abyte with no arguments");
 }
 
@@ -125,10 +111,10 @@ void WordDirective(const WordKind &kind) {
   const uint32_t mask = kind.entryBits == 8 ? 0xFFu : 0xFFFFu;
   int values = 0, n = 0;
   SkipBlanks();
-  while (*lp) {
+  while (*run.lp) {
     uint32_t val;
-    if (!ParseEmittedValue(lp, val)) {
-      Error("Syntax error", lp, kErrorOnce);
+    if (!ParseEmittedValue(run.lp, val)) {
+      Error("Syntax error", run.lp, kErrorOnce);
       return;
     }
     if (kind.check) kind.check(val);
@@ -139,8 +125,8 @@ void WordDirective(const WordKind &kind) {
     ++values;
     for (int i = 0; i < kind.entries; ++i) list[n++] = (int)((val >> (i * kind.entryBits)) & mask);
     SkipBlanks();
-    if (*lp != ',') break;
-    ++lp;
+    if (*run.lp != ',') break;
+    ++run.lp;
     SkipBlanks();
   }
   list[n] = -1;
@@ -169,15 +155,15 @@ void dirDWORD() { WordDirective(kDword); }
 
 void dirBLOCK() {
   uint32_t count, fill = 0;
-  if (!ParseExpression(lp, count)) {
-    Error("Syntax Error", lp, kErrorOnce);
+  if (!ParseExpression(run.lp, count)) {
+    Error("Syntax Error", run.lp, kErrorOnce);
     return;
   }
   if (IsNegative(count)) {
     Error("Negative .block?", nullptr, kFatal);
     return;
   }
-  if (comma(lp) && !ParseExpression(lp, fill)) fill = 0;
+  if (comma(run.lp) && !ParseExpression(run.lp, fill)) fill = 0;
   EmitBlock(fill, count);
 }
 
@@ -185,14 +171,14 @@ void dirBLOCK() {
 // Address and output control
 
 void dirORG() {
-  if (pass == 1 && phaseflag) Error("Phase error (address mismatch)", nullptr, kFatal);
+  if (run.pass == 1 && run.phaseflag) Error("Phase error (address mismatch)", nullptr, kFatal);
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  if (!ParseExpression(run.lp, val)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (val < CurAddress) Warning("Retrograde ORG", nullptr);
-  CurAddress = val;
+  if (val < run.CurAddress) Warning("Retrograde ORG", nullptr);
+  run.CurAddress = val;
 }
 
 namespace {
@@ -215,7 +201,7 @@ bool ReadName(char *&p, char (&name)[kLineSize], const char *message, ErrorLevel
 // when it uses a label not yet defined.
 bool ParseValueNeededNow(uint32_t &val) {
   bool forward;
-  if (!ParseExpressionForward(lp, val, forward)) {
+  if (!ParseExpressionForward(run.lp, val, forward)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return false;
   }
@@ -226,61 +212,61 @@ bool ParseValueNeededNow(uint32_t &val) {
 }  // namespace
 
 void dirMAP() {
-  AddressList = new MapEntry{AddressOfMAP, AddressList};
+  run.AddressList = new MapEntry{run.AddressOfMAP, run.AddressList};
   uint32_t val;
   bool forward;
-  if (ParseExpressionForward(lp, val, forward))
-    AddressOfMAP = val;
+  if (ParseExpressionForward(run.lp, val, forward))
+    run.AddressOfMAP = val;
   else
     Error("Syntax error", nullptr, kErrorOnce);
   if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
 }
 
 void dirENDMAP() {
-  if (!AddressList) {
+  if (!run.AddressList) {
     Error("ENDMAP without MAP", nullptr, kErrorPass2);
     return;
   }
-  MapEntry *top = AddressList;
-  AddressOfMAP = top->val;
-  AddressList = top->next;
+  MapEntry *top = run.AddressList;
+  run.AddressOfMAP = top->val;
+  run.AddressList = top->next;
   delete top;
 }
 
 void dirALIGN() {
   uint32_t boundary;
   {
-    const ScopedRestore quiet(synerr, 0);
-    if (!ParseExpression(lp, boundary)) boundary = 4;
+    const ScopedRestore quiet(run.synerr, 0);
+    if (!ParseExpression(run.lp, boundary)) boundary = 4;
   }
   if (boundary == 1) return;
   if (boundary < 2 || boundary > 32768 || (boundary & (boundary - 1))) {
     Error("Illegal align", nullptr, kErrorPass2);
     return;
   }
-  EmitBlock(0, (0u - CurAddress) & (boundary - 1));
+  EmitBlock(0, (0u - run.CurAddress) & (boundary - 1));
 }
 
 // The first SIZE of the run, taken in pass 1, stays in force; a later one
 // asking for another length is reported once, in pass 2.
 void dirSIZE() {
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
-    Error("Syntax error", bp, kErrorOnce);
+  if (!ParseExpression(run.lp, val)) {
+    Error("Syntax error", run.bp, kErrorOnce);
     return;
   }
-  if (pass == 2) {
-    if (size != -1 && (int32_t)val != size) Error("Multiple sizes?", nullptr, kErrorPass2);
+  if (run.pass == 2) {
+    if (run.size != -1 && (int32_t)val != run.size) Error("Multiple sizes?", nullptr, kErrorPass2);
     return;
   }
-  if (size == -1) size = (int32_t)val;
+  if (run.size == -1) run.size = (int32_t)val;
 }
 
 namespace {
 
 // The block's name as written: TEXTAREA, PHASE or DISP (one handler).
 const char *PhaseKeyword() {
-  const char *w = bp;
+  const char *w = run.bp;
   if (*w == '.') ++w;
   if (*w == 't' || *w == 'T') return "TEXTAREA";
   return *w == 'd' || *w == 'D' ? "DISP" : "PHASE";
@@ -289,26 +275,26 @@ const char *PhaseKeyword() {
 }  // namespace
 
 void dirPHASE() {
-  const uint32_t realAddress = CurAddress;
+  const uint32_t realAddress = run.CurAddress;
   uint32_t val;
   bool forward;
-  if (!ParseExpressionForward(lp, val, forward)) {
+  if (!ParseExpressionForward(run.lp, val, forward)) {
     Error("No address given", nullptr, kErrorPass2);
     return;
   }
-  phaseflag = 1;
+  run.phaseflag = 1;
   if (forward) Error("Forward reference", nullptr, kErrorBothPasses);
   CheckOperandsEnd();
   ListFile();
-  NestingGuard guard(textareas);
+  NestingGuard guard(run.textareas);
   const OpenBlock block(PhaseKeyword());
   // The block's bytes load where they stand, counting on from the real address.
-  const uint32_t savedDelta = loaddelta;
-  loaddelta = realAddress + loaddelta - val;
-  CurAddress = val;
+  const uint32_t savedDelta = run.loaddelta;
+  run.loaddelta = realAddress + run.loaddelta - val;
+  run.CurAddress = val;
   if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", kErrorPass2);
-  loaddelta = savedDelta;
-  CurAddress = realAddress + (CurAddress - val);
+  run.loaddelta = savedDelta;
+  run.CurAddress = realAddress + (run.CurAddress - val);
   EndStatement();
 }
 
@@ -318,33 +304,33 @@ void dirENT() { Error("Ent without Disp", nullptr, kErrorPass2); }
 
 void dirFORG() {
   SkipBlanks();
-  const int whence = (*lp == '+' || *lp == '-') ? 1 : 0;
+  const int whence = (*run.lp == '+' || *run.lp == '-') ? 1 : 0;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  if (!ParseExpression(run.lp, val)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (pass == 2) SeekDest((int32_t)val, whence);
+  if (run.pass == 2) SeekDest((int32_t)val, whence);
 }
 
 void dirOUTPUT() {
   char name[kFileNameSize];
-  const char *fn = getfilename(lp);
+  const char *fn = getfilename(run.lp);
   if (*fn == '<') ++fn;
   CopyBounded(name, fn, sizeof name);
   int mode = 0;
-  if (comma(lp)) {
+  if (comma(run.lp)) {
     static const char kModes[] = "tra";  // create, rewrite, append
-    const char c = (*lp >= 'A' && *lp <= 'Z') ? (char)(*lp - 'A' + 'a') : *lp;
+    const char c = (*run.lp >= 'A' && *run.lp <= 'Z') ? (char)(*run.lp - 'A' + 'a') : *run.lp;
     const char *m = c ? strchr(kModes, c) : nullptr;
     if (m)
       mode = (int)(m - kModes);
     else
-      Error("Syntax error", bp, kErrorOnce);
-    if (*lp) ++lp;
+      Error("Syntax error", run.bp, kErrorOnce);
+    if (*run.lp) ++run.lp;
   }
-  if (pass == 1) PlanImage(name);
-  if (pass == 2) NewDest(name, mode);
+  if (run.pass == 1) PlanImage(name);
+  if (run.pass == 2) NewDest(name, mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,7 +341,7 @@ namespace {
 // Reads the rest of a conditional construct, assembling the selected group
 // and skipping the other.
 void Conditional(bool condition, const char *keyword) {
-  NestingGuard guard(conditionals);
+  NestingGuard guard(run.conditionals);
   const OpenBlock block(keyword);
   ListFile();
   const int r = condition ? ReadFile() : SkipFile();
@@ -370,7 +356,7 @@ void Conditional(bool condition, const char *keyword) {
 // IFDEF/IFNDEF take the name from the raw line: the statement text has the
 // defines already replaced.
 void DefineConditional(const char *keyword, const char *shown, const char *failure, bool wantDefined) {
-  char *p = line;
+  char *p = run.line;
   while (*p && *p != 'i' && *p != 'I') ++p;
   if (!*p || !cmphstr(p, keyword)) {
     Error(failure, nullptr, kFatal);
@@ -381,7 +367,7 @@ void DefineConditional(const char *keyword, const char *shown, const char *failu
     Error("Illegal identifier", nullptr, kErrorPass1);
     return;
   }
-  Conditional((DefineTable.bestaat(id) != 0) == wantDefined, shown);
+  Conditional((run.DefineTable.bestaat(id) != 0) == wantDefined, shown);
 }
 
 }  // namespace
@@ -414,12 +400,12 @@ const RepeatKind kDup = {"dup", "edup", "Illegal dup value", "Unexpected end of 
 // the line source while they run, so readers of further lines
 // (conditionals, nested repeats) take their lines from them.
 void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const OpenBlock &start) {
-  const ScopedRestore keptLijst(lijst, 1);
-  const ScopedRestore keptLijstp(lijstp), keptLijstend(lijstend, stop);
+  const ScopedRestore keptLijst(run.lijst, 1);
+  const ScopedRestore keptLijstp(run.lijstp), keptLijstend(run.lijstend, stop);
   const ReadingContext replay(ReadingContext::kRepeat, start.keyword, start.at);
-  for (uint32_t i = 0; i < count && IsRunning; ++i) {
-    lijstp = body;
-    while (lijstp != stop && IsRunning) {
+  for (uint32_t i = 0; i < count && run.IsRunning; ++i) {
+    run.lijstp = body;
+    while (run.lijstp != stop && run.IsRunning) {
       NextRecordedLine();
       ParseLine(true);
     }
@@ -434,23 +420,23 @@ void Repeat(const RepeatKind &kind) {
     return;
   }
   CheckOperandsEnd();
-  NestingGuard guard(repeats);
+  NestingGuard guard(run.repeats);
   const OpenBlock block(kind.shown);
   ListFile();
   // Inside a recorded body the block is a part of that body, not a copy.
-  const bool copied = !lijst;
+  const bool copied = !run.lijst;
   CStringList *body = nullptr, *stop = nullptr;
   if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
   ListFile();
-  const int oldListmacro = listmacro;
-  listmacro = 1;
-  char saved[sizeof line];
-  memcpy(saved, line, sizeof line);
+  const int oldListmacro = run.listmacro;
+  run.listmacro = 1;
+  char saved[sizeof run.line];
+  memcpy(saved, run.line, sizeof run.line);
   if (body != stop) ReplayBody(body, stop, count, block);
   if (copied) FreeStringList(body);  // a copy lives for one execution of its directive
-  memcpy(line, saved, sizeof line);
-  listmacro = oldListmacro;
-  donotlist = 1;
+  memcpy(run.line, saved, sizeof run.line);
+  run.listmacro = oldListmacro;
+  run.donotlist = 1;
   EndStatement();
 }
 
@@ -463,7 +449,7 @@ void dirDUP() { Repeat(kDup); }
 // Defines and macros
 
 void dirDEFINE() {
-  char *p = line;
+  char *p = run.line;
   while (*p && *p != 'd' && *p != 'D') ++p;
   if (!*p || !cmphstr(p, "define")) {
     Error("define error", nullptr, kFatal);
@@ -471,8 +457,8 @@ void dirDEFINE() {
   }
   char name[kLineSize];  // a word of the line
   if (!ReadName(p, name, "illegal define", kErrorPass2)) return;
-  DefineTable.add(name, p);
-  lp += strlen(lp);
+  run.DefineTable.add(name, p);
+  run.lp += strlen(run.lp);
 }
 
 namespace {
@@ -480,9 +466,9 @@ namespace {
 // macro-header: "name MACRO params", the form of other assemblers, makes
 // `name` an address label and the first parameter the macro's name.
 [[gnu::noinline]] void WarnMacroHeader() {
-  const int n = (int)(LabelFieldEnd(sline) - sline);
-  const int word = (int)(lp - bp);  // MACRO as written
-  char *rest = lp;
+  const int n = (int)(LabelFieldEnd(run.sline) - run.sline);
+  const int word = (int)(run.lp - run.bp);  // MACRO as written
+  char *rest = run.lp;
   SkipBlanks(rest);
   int restLength = (int)strlen(rest);
   while (restLength && isblankchar(rest[restLength - 1])) --restLength;
@@ -491,11 +477,11 @@ namespace {
   char message[640], advice[1200];
   if (name)
     snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and \"%s\" as the macro's name",
-             n, sline, word, bp, name);
+             n, run.sline, word, run.bp, name);
   else
     snprintf(message, sizeof(message), "Label \"%.*s\" before %.*s is read as an address label, and the macro has no name",
-             n, sline, word, bp);
-  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", word, bp, n, sline, restLength ? " " : "",
+             n, run.sline, word, run.bp);
+  snprintf(advice, sizeof(advice), "write \"%.*s %.*s%s%.*s\", indented", word, run.bp, n, run.sline, restLength ? " " : "",
            restLength, rest);
   OptionalWarning(kWarnMacroHeader, message, advice);
 }
@@ -503,14 +489,14 @@ namespace {
 }  // namespace
 
 void dirMACRO() {
-  if (lijst) {
+  if (run.lijst) {
     Error("No macro definitions allowed here", nullptr, kFatal);
     return;
   }
-  if (WarningEnabled(kWarnMacroHeader) && pass == 2 && !isblankchar(sline[0])) WarnMacroHeader();
+  if (WarningEnabled(kWarnMacroHeader) && run.pass == 2 && !isblankchar(run.sline[0])) WarnMacroHeader();
   char name[kLineSize];  // a word of the line
-  if (!ReadName(lp, name, "Illegal macroname", kErrorPass1)) return;
-  MacroTable.add(name, lp);
+  if (!ReadName(run.lp, name, "Illegal macroname", kErrorPass1)) return;
+  run.MacroTable.add(name, run.lp);
 }
 
 void dirENDM() { Error("End macro without macro", nullptr, kErrorPass2); }
@@ -520,9 +506,9 @@ void dirENDM() { Error("End macro without macro", nullptr, kErrorPass2); }
 
 // STRUCT [@]name [, offset]: reads the member lines up to ENDS.
 void dirSTRUCT() {
-  ++CurrentGlobalLine;  // counts the ENDS line
-  const int global = SkipGlobalMark(lp);
-  char *id = getid(lp);
+  ++run.CurrentGlobalLine;  // counts the ENDS line
+  const int global = SkipGlobalMark(run.lp);
+  char *id = getid(run.lp);
   if (!id) {
     Error("Illegal structurename", nullptr, kErrorPass1);
     return;
@@ -530,8 +516,8 @@ void dirSTRUCT() {
   char name[kLineSize];  // a word of the line
   CopyBounded(name, id, sizeof(name));
   uint32_t offset = 0;
-  if (comma(lp) && !ParseValueNeededNow(offset)) return;
-  structcls *st = StructureTable.add(name, offset, global);
+  if (comma(run.lp) && !ParseValueNeededNow(offset)) return;
+  structcls *st = run.StructureTable.add(name, offset, global);
   CheckOperandsEnd();
   const OpenBlock block("STRUCT");
   ListFile();
@@ -544,7 +530,7 @@ void dirSTRUCT() {
     if (FirstWordIs("ends", true)) break;
     if (KeywordWarningsOn()) WarnMissedWord("ends", true, "does not end the structure");
     ParseStructLine(st);
-    ListFileSkip(line);
+    ListFileSkip(run.line);
   }
   st->deflab();
   EndStatement();
@@ -556,62 +542,62 @@ void dirENDS() { Error("End structre without structure", nullptr, kErrorPass2); 
 // Modules, files, export, assert, display
 
 void dirMODULE() {
-  ModuleList = new CStringList(ModuleName, ModuleList);
+  run.ModuleList = new CStringList(run.ModuleName, run.ModuleList);
   if (SkipBlanks()) {
-    ModuleName = nullptr;
+    run.ModuleName = nullptr;
     return;
   }
-  const char *id = getid(lp);
+  const char *id = getid(run.lp);
   if (!id) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  ModuleName = STRDUP(id);
+  run.ModuleName = STRDUP(id);
 }
 
 void dirENDMODULE() {
-  if (!ModuleList) {
+  if (!run.ModuleList) {
     Error(".endmodule without module", nullptr, kErrorPass2);
     return;
   }
-  ModuleName = ModuleList->string;
-  ModuleList = ModuleList->next;
+  run.ModuleName = run.ModuleList->string;
+  run.ModuleList = run.ModuleList->next;
 }
 
-void dirEND() { IsRunning = 0; }
+void dirEND() { run.IsRunning = 0; }
 
 void dirINCLUDE() {
   char name[kFileNameSize];
-  CopyBounded(name, getfilename(lp), sizeof name);
+  CopyBounded(name, getfilename(run.lp), sizeof name);
   CheckOperandsEnd();
   ListFile();
   // The included file is the line source of its own constructs, also when
   // the INCLUDE stands in a replayed body.
-  const int oldLijst = lijst;
-  CStringList *const oldLijstp = lijstp;
-  lijst = 0;
+  const int oldLijst = run.lijst;
+  CStringList *const oldLijstp = run.lijstp;
+  run.lijst = 0;
   OpenFile(name);
-  lijst = oldLijst;
-  lijstp = oldLijstp;
-  donotlist = 1;
+  run.lijst = oldLijst;
+  run.lijstp = oldLijstp;
+  run.donotlist = 1;
   EndStatement();
 }
 
 void dirINCBIN() {
   char name[kFileNameSize];
-  CopyBounded(name, getfilename(lp), sizeof name);
+  CopyBounded(name, getfilename(run.lp), sizeof name);
   int offset = -1, length = -1;
-  if (comma(lp)) {
-    const bool skipOffset = comma(lp);
+  if (comma(run.lp)) {
+    const bool skipOffset = comma(run.lp);
     uint32_t val;
-    if (!ParseExpression(lp, val)) {
-      Error("Syntax error", bp, kErrorOnce);
+    if (!ParseExpression(run.lp, val)) {
+      Error("Syntax error", run.bp, kErrorOnce);
       return;
     }
     (skipOffset ? length : offset) = (int)val;
-    if (!skipOffset && comma(lp)) {
-      if (!ParseExpression(lp, val)) {
-        Error("Syntax error", bp, kErrorOnce);
+    if (!skipOffset && comma(run.lp)) {
+      if (!ParseExpression(run.lp, val)) {
+        Error("Syntax error", run.bp, kErrorOnce);
         return;
       }
       length = (int)val;
@@ -621,14 +607,14 @@ void dirINCBIN() {
 }
 
 void dirEXPORT() {
-  if (pass == 1) return;
+  if (run.pass == 1) return;
   char name[kLineSize];  // a word of the line
-  if (!ReadName(lp, name, "Syntax error", kErrorOnce, true)) return;
-  IsLabelNotFound = 0;
+  if (!ReadName(run.lp, name, "Syntax error", kErrorOnce, true)) return;
+  run.IsLabelNotFound = 0;
   char *p = name;
   uint32_t val;
   getLabelValue(p, val);
-  if (IsLabelNotFound) {
+  if (run.IsLabelNotFound) {
     Error("Label not found", name, kErrorSkipLine);
     return;
   }
@@ -636,13 +622,13 @@ void dirEXPORT() {
 }
 
 void dirASSERT() {
-  const char *operand = lp;
+  const char *operand = run.lp;
   uint32_t val;
-  if (!ParseExpression(lp, val)) {
+  if (!ParseExpression(run.lp, val)) {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  if (pass == 2 && !val) Error("Assertion failed", operand, kErrorPass2);
+  if (run.pass == 2 && !val) Error("Assertion failed", operand, kErrorPass2);
   CheckOperandsEnd();
 }
 
@@ -677,41 +663,41 @@ struct DisplayMessage {
   int format = 0;
 
   bool Fail(const char *message) {
-    Error(message, line, kErrorPass2);
+    Error(message, run.line, kErrorPass2);
     return false;
   }
 
   bool Prefix() {
-    char c = lp[1];
+    char c = run.lp[1];
     if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
     const DisplayPrefix *found = nullptr;
     for (const DisplayPrefix &d : kDisplayPrefixes)
       if (d.letter == c) found = &d;
     if (!found) return Fail("[DISPLAY] Syntax error");
-    lp += 2;
-    if (!comma(lp)) return Fail("[DISPLAY] Syntax error");
+    run.lp += 2;
+    if (!comma(run.lp)) return Fail("[DISPLAY] Syntax error");
     SkipBlanks();
     if (found->format >= 0) format = found->format;
     return true;
   }
 
   bool String(int (*reader)(char *&, uint32_t &)) {
-    const char quote = *lp++;
-    if (!*lp || *lp == quote) return Fail("[DISPLAY] Syntax error");
-    while (*lp && *lp != quote) {
+    const char quote = *run.lp++;
+    if (!*run.lp || *run.lp == quote) return Fail("[DISPLAY] Syntax error");
+    while (*run.lp && *run.lp != quote) {
       uint32_t c;
-      reader(lp, c);
+      reader(run.lp, c);
       if (length == kDisplayMax) return Fail("[DISPLAY] Too many arguments");
       text[length++] = (char)c;
     }
-    if (!*lp) return Fail("[DISPLAY] Syntax error");
-    ++lp;
+    if (!*run.lp) return Fail("[DISPLAY] Syntax error");
+    ++run.lp;
     return true;
   }
 
   bool Value() {
     uint32_t val;
-    if (!ParseExpression(lp, val)) return Fail("[DISPLAY] Syntax error");
+    if (!ParseExpression(run.lp, val)) return Fail("[DISPLAY] Syntax error");
     check16(val);
     val &= 0xFFFF;
     static const char kHex[] = "0123456789ABCDEF";
@@ -735,9 +721,9 @@ struct DisplayMessage {
   }
 
   bool Item() {
-    if (*lp == '/' && !Prefix()) return false;
-    if (*lp == '"') return String(getCharConstChar1);
-    if (*lp == '\'') return String(getCharConstCharSingle);
+    if (*run.lp == '/' && !Prefix()) return false;
+    if (*run.lp == '"') return String(getCharConstChar1);
+    if (*run.lp == '\'') return String(getCharConstCharSingle);
     return Value();
   }
 };
@@ -752,16 +738,16 @@ void dirDISPLAY() {
       break;
     }
     if (m.length >= kDisplayMax) {
-      Error("[DISPLAY] Too many arguments", lp, kErrorPass2);
+      Error("[DISPLAY] Too many arguments", run.lp, kErrorPass2);
       break;
     }
     if (!m.Item()) return;
     SkipBlanks();
-    if (*lp != ',') break;
-    ++lp;
+    if (*run.lp != ',') break;
+    ++run.lp;
   }
   m.text[m.length] = 0;
-  if (pass == 2) printf("> %s\n", m.text);
+  if (run.pass == 2 && run.echo) printf("> %s\n", m.text);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,9 +6,6 @@
 
 class CStringList;
 
-extern uint32_t AddressOfMAP;
-extern CStringList *ModuleList;
-extern int phaseflag;
 
 void InsertDirectives();
 // Writes value in decimal at p (a NUL after it); returns the number of

@@ -14,6 +14,11 @@
 
 namespace korvan {
 
+// The longest file name or define the engine takes, and the longest include
+// directory.
+constexpr size_t kMaxNameLength = 1023;
+constexpr size_t kMaxDirectoryLength = 511;
+
 // ------------------------------------------------------------ sources
 
 // What tells two names of one file apart from two files.
@@ -23,19 +28,18 @@ struct FileIdentity {
   bool operator==(const FileIdentity &o) const { return known && o.known && device == o.device && inode == o.inode; }
 };
 
-// An open source or binary file, read front to back (a binary include may
-// skip ahead first).
+// An open source or binary file, read front to back.
 class SourceStream {
  public:
   virtual ~SourceStream() = default;
-  // Up to `n` bytes into `to`; 0 at the end. False on a read error.
+  // Up to `n` bytes into `to`; `got` 0 at the end. False on a read error.
   virtual bool Read(char *to, size_t n, size_t &got) = 0;
   // Bytes from the read position to the end; -1 when that is unknown (a
   // device), so that the reader reads on to the end.
   virtual long Remaining() = 0;
-  // Moves the read position `offset` bytes on; false when it cannot.
-  virtual bool Skip(long offset) = 0;
 };
+
+enum class FileKind { kMissing, kRegular, kCharacterDevice, kOther };
 
 // Where the engine finds and reads its files. The search order (the
 // including file's directory, then the include directories, angle-bracket
@@ -43,14 +47,16 @@ class SourceStream {
 class SourceProvider {
  public:
   virtual ~SourceProvider() = default;
-  // Whether a readable file (or device) stands at `path`.
+  // Whether a file (or device) that can be opened for reading stands at
+  // `path`; a pipe must not be waited for.
   virtual bool Exists(const char *path) = 0;
-  // Whether `path` is something no source can be read from: a directory,
-  // a pipe, a socket, a block device.
-  virtual bool Unreadable(const char *path) = 0;
+  // What stands at `path` (kOther: a directory, a pipe, a socket, a block
+  // device, from which nothing can be read).
+  virtual FileKind Kind(const char *path) = 0;
   // Opens `path`; null when it cannot be opened (errno says why).
   virtual std::unique_ptr<SourceStream> Open(const char *path) = 0;
-  // The identity of the file at `path` (unknown: not a file of this system).
+  // The identity of the file at `path` (unknown: not a regular file of
+  // this system).
   virtual FileIdentity Identity(const char *path) = 0;
 };
 
@@ -67,7 +73,7 @@ class OverlayProvider : public SourceProvider {
   void Set(const std::string &path, std::string text);
   void Remove(const std::string &path);
   bool Exists(const char *path) override;
-  bool Unreadable(const char *path) override;
+  FileKind Kind(const char *path) override;
   std::unique_ptr<SourceStream> Open(const char *path) override;
   FileIdentity Identity(const char *path) override;
 
@@ -79,25 +85,34 @@ class OverlayProvider : public SourceProvider {
 
 // ------------------------------------------------------------ outputs
 
+// A file this run read: the path it was opened at, its identity, and
+// whether an INCBIN read it. The first is the source.
+struct InputFile {
+  std::string path;
+  FileIdentity identity;
+  bool binary = false;
+};
+
 // Where the engine writes its outputs (image, listing, export, symbol,
 // dependency and machine files). `role` names the kind of output in
 // messages ("listing").
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  // Why `name` may not be written as an output of `role` (it is an input,
-  // or another output of this run), as "ROLE NAME is ..."; empty when it
-  // may. `inputs` are the identities of the files read so far.
-  virtual std::string Clash(const char *role, const char *name, const std::vector<FileIdentity> &inputs) = 0;
-  // The open output that the input file at `path` would be ("listing
-  // a.lst"), or empty.
-  virtual std::string OpenOutputAt(const char *path) = 0;
+  // Why `name` may not be written as an output of `role` (it is one of the
+  // `inputs`, or another output of this run), as "Output file is ...";
+  // empty when it may.
+  virtual std::string Clash(const char *role, const char *name, const std::vector<InputFile> &inputs) = 0;
+  // The open output that the input at `path` would be, as Clash says it,
+  // or empty.
+  virtual std::string OpenOutputAt(const char *path, const std::vector<InputFile> &inputs) = 0;
   // Whether two names would be one output file.
   virtual bool SameOutput(const char *a, const char *b) = 0;
   // Opens an output; with `keep` it starts as a copy of the existing file.
   // Null when it cannot be created (errno says why).
   virtual std::FILE *Open(const char *role, const char *name, bool keep) = 0;
-  // Completes it; false on any failure (then no file is left).
+  // Completes it, every write checked; false on any failure (then no file
+  // is left, an old one stays).
   virtual bool Commit(std::FILE *f) = 0;
   // Drops an unfinished output; an old file of that name stays.
   virtual void Discard(std::FILE *f) = 0;
@@ -117,8 +132,10 @@ std::unique_ptr<OutputSink> MakeNullSink();
 enum class Severity { kError, kWarning, kNote };
 
 // A place in a source file: the path it was opened at, a line (from 1) and
-// the byte columns [begin, end) on it (from 0); a whole line when the
-// offending text is not known: begin 0, end the line's length.
+// the byte columns [begin, end) on it (from 0); the whole line when the
+// offending text is not known: begin 0, end the line's length (kLineEnd
+// when that is not known either, as on a line of a macro expansion).
+constexpr uint32_t kLineEnd = 0xFFFFFFFFu;
 struct Place {
   std::string path;  // empty: no file (the command line, after the passes)
   uint32_t line = 0;
@@ -130,14 +147,25 @@ struct Note {
   Place at;
 };
 
+// How a message stands on the console.
+enum class Form {
+  kPlaced,   // "**Error** FILE (LINE): MESSAGE[: CONTEXT]", or PATH:LINE: in the GNU format
+  kBare,     // "MESSAGE[: CONTEXT]" alone; the GNU format places it as kPlaced
+  kConsole,  // "MESSAGE[: CONTEXT]" alone on standard output in both formats
+};
+
 struct Diagnostic {
   Severity severity = Severity::kError;
+  Form form = Form::kPlaced;
   std::string message;  // exactly as the console shows it ("Label not found")
-  std::string context;  // what follows ": " on the console, or empty
-  std::string file;     // the name in "FILE (LINE)" of the default format
-  Place at;
-  bool fatal = false;  // the message ended the assembly
-  std::vector<Note> notes;
+  std::string context;  // what follows ": " on the console
+  bool hasContext = false;  // ": " follows the message (also before an empty context)
+  std::string file;     // FILE and LINE of the default format (empty after the passes)
+  uint32_t fileLine = 0;
+  Place at;             // where the GNU format and an editor put it
+  std::string gnuMessage;  // the GNU format's own text, when it says more ("cannot open ...")
+  bool fatal = false;      // the message ended the assembly
+  std::vector<Note> notes;  // innermost first
 };
 
 enum class SymbolKind {
@@ -202,11 +230,16 @@ struct Options {
   std::vector<std::string> warnings;  // -W arguments, in order ("all", "no-mixed-case", "error")
   bool symbolIndex = false;   // fill Result::symbols
   bool echo = true;           // print messages and DISPLAY text to the console
+  bool keepDiagnostics = true;  // fill Result::diagnostics
 };
 
-// True when `arg` is a -W argument the engine knows ("all", "error",
-// "no-NAME", a warning's name).
+// The checks the command line makes as it reads its options, so that it
+// can refuse them before anything runs: a -W argument the engine knows
+// ("all", "error", "no-NAME", a warning's name), an -E format ("korvan",
+// "gnu"), the NAME of a -D (one whole define name).
 bool IsWarningOption(const char *arg);
+bool IsErrorFormat(const char *name);
+bool IsDefineName(const char *name);
 
 struct Result {
   int status = 0;       // the exit status korvan gives: 0 or 1
@@ -215,14 +248,14 @@ struct Result {
   int errors = 0, warnings = 0;
   uint32_t lines = 0;   // the figure of "Lines:"
   std::vector<Diagnostic> diagnostics;  // in the order shown
-  std::vector<std::string> filesRead;   // sources, includes, binary includes; each once, first read first
+  std::vector<InputFile> filesRead;     // sources, includes, binary includes; each once, first read first
   std::string imageName;                // the image named on the command line (or derived)
   SymbolIndex symbols;                  // filled with Options::symbolIndex
 };
 
-// Assembles once. Null provider: the disk; null sink: the safe writer is
-// the caller's to give, so null writes nothing. Throws std::logic_error when
-// another assembly is running (one at a time per process).
+// Assembles once. Null provider: the disk; null sink: nothing is written.
+// Throws std::logic_error when another assembly is running (one at a time
+// per process).
 Result Assemble(const Options &options, SourceProvider *provider, OutputSink *sink);
 
 }  // namespace korvan

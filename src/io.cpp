@@ -13,7 +13,6 @@
 #endif
 
 #include "directives.h"
-#include "korvan.h"
 #include "loose.h"
 #include "parser.h"
 #include "reader.h"
@@ -21,27 +20,14 @@
 
 // ================================================================ source
 
-char line[kLineSize + kLinePad];
-FILE *input = nullptr;
-char filename[kFileNameSize];
-uint32_t CurrentLocalLine = 0;
-int IncludeLevel = -1;
-uint32_t maxlin = 0;
-int IsRunning = 1;
-int lijst = 0;
-CStringList *lijstp = nullptr;
-CStringList *lijstend = nullptr;
 
 // ================================================= where lines come from
 
 namespace {
 
-const char *filepath = nullptr;  // the path the file being read was opened at
-ReadingContext *innermost = nullptr;
-OpenBlock *openBlocks = nullptr;
 
 // The line of the file being read (the position of every message).
-SourcePlace FilePlace() { return {filepath, CurrentLocalLine}; }
+SourcePlace FilePlace() { return {run.filepath, run.CurrentLocalLine}; }
 
 void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block = nullptr);
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
@@ -49,49 +35,31 @@ void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLeve
 }  // namespace
 
 SourcePlace CurrentPlace() {
-  const ReadingContext *c = innermost;
+  const ReadingContext *c = run.innermost;
   if (c && c->kind != ReadingContext::kFile && c->current) return {c->current->origin, c->current->originLine};
   return FilePlace();
 }
 
 ReadingContext::ReadingContext(Kind k, const char *n, SourcePlace f)
-    : kind(k), name(n), from(f), current(nullptr), outer(innermost) {
-  innermost = this;
+    : kind(k), name(n), from(f), current(nullptr), outer(run.innermost) {
+  run.innermost = this;
 }
 
-ReadingContext::~ReadingContext() { innermost = outer; }
+ReadingContext::~ReadingContext() { run.innermost = outer; }
 
 void NextRecordedLine() {
-  CopyBounded(line, lijstp->string, kLineSize);
-  if (innermost) innermost->current = lijstp;
-  lijstp = lijstp->next;
+  CopyBounded(run.line, run.lijstp->string, kLineSize);
+  if (run.innermost) run.innermost->current = run.lijstp;
+  run.lijstp = run.lijstp->next;
 }
 
-OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(openBlocks) { openBlocks = this; }
+OpenBlock::OpenBlock(const char *k) : keyword(k), at(CurrentPlace()), outer(run.openBlocks) { run.openBlocks = this; }
 
-OpenBlock::~OpenBlock() { openBlocks = outer; }
+OpenBlock::~OpenBlock() { run.openBlocks = outer; }
 
-void ErrorOpenBlock(const char *message, ErrorLevel level) { ErrorAt(FilePlace(), message, nullptr, level, openBlocks); }
+void ErrorOpenBlock(const char *message, ErrorLevel level) { ErrorAt(FilePlace(), message, nullptr, level, run.openBlocks); }
 
 // ================================================================ source
-
-namespace {
-
-const size_t kLineLimit = kLineSize - 1;  // a line must be shorter
-const int kMaxIncludeLevel = 20;
-
-inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
-
-// Bytes from the read position to the end of a file; -1 when that is
-// unknown (a pipe, a device, a directory) or none, so that the caller reads
-// on to the end or to the read error.
-long BytesLeft(FILE *f) {
-  const long here = ftell(f);
-  if (here < 0 || fseek(f, 0, SEEK_END)) return -1;
-  const long end = ftell(f);
-  if (fseek(f, here, SEEK_SET) || end <= here) return -1;
-  return end - here;
-}
 
 // Read-ahead buffer of the file being read; OpenFile keeps one per open
 // file, so that lines are cut from large blocks instead of one call each.
@@ -103,17 +71,24 @@ struct SourceBuffer {
   size_t pos = 0, len = 0;
   long left = -1;
 };
-SourceBuffer *source = nullptr;
+
+namespace {
+
+const size_t kLineLimit = kLineSize - 1;  // a line must be shorter
+const int kMaxIncludeLevel = 20;
+
+inline bool IsLineBlank(char c) { return c >= 1 && c <= 32; }
 
 // Refills the buffer; false at end of file. A read error is fatal.
 bool FillSource() {
-  source->pos = 0;
-  size_t want = sizeof(source->data) - 16;
-  if (source->left >= 0 && source->left < (long)want) want = (size_t)source->left;
-  source->len = want ? fread(source->data, 1, want, input) : 0;
-  if (!source->len && ferror(input)) Error("Read error", nullptr, kFatal);
-  if (source->left >= 0) source->left -= (long)source->len;
-  return source->len != 0;
+  run.source->pos = 0;
+  size_t want = sizeof(run.source->data) - 16;
+  if (run.source->left >= 0 && run.source->left < (long)want) want = (size_t)run.source->left;
+  size_t got = 0;
+  if (want && !run.input->Read(run.source->data, want, got)) Error("Read error", nullptr, kFatal);
+  run.source->len = got;
+  if (run.source->left >= 0) run.source->left -= (long)run.source->len;
+  return run.source->len != 0;
 }
 
 // Copies the first `take` bytes at `from` to `to`, or fewer: up to and
@@ -159,12 +134,12 @@ size_t CutLine(bool &newline) {
   size_t n = 0;
   newline = false;
   while (n < kLineLimit && !newline) {
-    if (source->pos == source->len && !FillSource()) break;
-    size_t take = source->len - source->pos;
+    if (run.source->pos == run.source->len && !FillSource()) break;
+    size_t take = run.source->len - run.source->pos;
     if (take > kLineLimit - n) take = kLineLimit - n;
-    const size_t copied = CopyToNewline(source->data + source->pos, take, line + n, newline);
+    const size_t copied = CopyToNewline(run.source->data + run.source->pos, take, run.line + n, newline);
     n += copied;
-    source->pos += copied;
+    run.source->pos += copied;
   }
   return n;
 }
@@ -175,13 +150,13 @@ size_t CutLine(bool &newline) {
 bool ReadSourceLine() {
   bool newline;
   const size_t n = CutLine(newline);
-  if (!newline) line[n] = 0;
+  if (!newline) run.line[n] = 0;
   if (!n) return false;
-  ++CurrentLocalLine;
-  const bool crlf = newline && n >= 2 && line[n - 2] == '\r';
+  ++run.CurrentLocalLine;
+  const bool crlf = newline && n >= 2 && run.line[n - 2] == '\r';
   if (crlf) {
-    line[n - 2] = '\n';
-    line[n - 1] = 0;
+    run.line[n - 2] = '\n';
+    run.line[n - 1] = 0;
   }
   if (n == kLineLimit && !crlf) Error("Line too long", nullptr, kFatal);
   return true;
@@ -189,8 +164,8 @@ bool ReadSourceLine() {
 
 // Next line of the shared line source; `eofMessage` is fatal at end of file.
 int NextLine(const char *eofMessage) {
-  if (lijst) {
-    if (lijstp == lijstend) return 0;
+  if (run.lijst) {
+    if (run.lijstp == run.lijstend) return 0;
     NextRecordedLine();
     return 1;
   }
@@ -199,7 +174,7 @@ int NextLine(const char *eofMessage) {
 }
 
 // First word of `text` after blanks and an optional "."; p is left there.
-char *FirstWord(char *text = line) {
+char *FirstWord(char *text = run.line) {
   char *p = text;
   while (IsLineBlank(*p)) ++p;
   if (*p == '.') ++p;
@@ -216,7 +191,7 @@ bool FirstWordOf(char *text, const char *word, bool indented) {
 
 }  // namespace
 
-int FirstWordIs(const char *word, bool indented) { return FirstWordOf(line, word, indented); }
+int FirstWordIs(const char *word, bool indented) { return FirstWordOf(run.line, word, indented); }
 
 void WarnMissedWord(const char *word, bool indented, const char *what) {
   const char *p = FirstWord();
@@ -225,8 +200,8 @@ void WarnMissedWord(const char *word, bool indented, const char *what) {
   if (n != strlen(word) || (p[n] && !IsLineBlank(p[n]))) return;
   for (size_t i = 0; i < n; ++i)
     if ((p[i] | 0x20) != word[i]) return;  // keywords are letters and digits
-  if (indented && !IsLineBlank(line[0]))
-    WarnKeywordLabel(line, (size_t)(p + n - line), what);
+  if (indented && !IsLineBlank(run.line[0]))
+    WarnKeywordLabel(run.line, (size_t)(p + n - run.line), what);
   else
     WarnMixedCase(p, n, what);
 }
@@ -235,13 +210,13 @@ char *getpath(const char *name, char **lastComponent) {
   const bool marked = name[0] == '<';
   const char *nm = marked ? name + 1 : name;
   char buf[kPathSize];
-  bool found = !marked && SearchPath(huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
-  for (CStringList *d = dirlstp; !found && d; d = d->next)
+  bool found = !marked && SearchPath(run.huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
+  for (CStringList *d = run.dirlstp; !found && d; d = d->next)
     found = SearchPath(d->string, nm, nullptr, kPathSize, buf, lastComponent);
   if (!found) {
-    SearchPath(huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
+    SearchPath(run.huidigzoekpad, nm, nullptr, kPathSize, buf, lastComponent);
     if (!buf[0]) {
-      printf("Path too long: %s\n", nm);
+      Message("Path too long: ", nm);
       ExitAssembler(1);
     }
   }
@@ -266,47 +241,92 @@ const ByteOrderMark kMarks[] = {
     {{0xFF, 0xFE}, 2, "Source is UTF-16 text (byte-order mark): save it as ASCII or UTF-8"},
 };
 
-void CheckByteOrderMark(FILE *f) {
-  unsigned char head[4];
-  const size_t n = fread(head, 1, sizeof head, f);
-  rewind(f);
+void CheckByteOrderMark(const char *head, size_t n) {
   for (const ByteOrderMark &m : kMarks)
     if (n >= m.length && !memcmp(head, m.bytes, m.length)) {
-      CurrentLocalLine = 1;
+      run.CurrentLocalLine = 1;
       Error(m.message, nullptr, kFatal);
     }
 }
 
 // Opens the source file found at `path`, or ends the run with the error at
 // `includer`: something that is not a file, or a file that cannot be opened.
-FILE *OpenSource(const char *path, const char *shown, SourcePlace includer, const char *role) {
+std::unique_ptr<korvan::SourceStream> OpenSource(const char *path, const char *shown, SourcePlace includer,
+                                                 const char *role) {
   if (IsUnreadableSource(path)) ErrorAt(includer, "Read error", nullptr, kFatal);
-  FILE *f = fopen(path, "r");
+  std::unique_ptr<korvan::SourceStream> f = run.provider->Open(path);
   if (!f) OpeningFailed(includer, role, shown);
   return f;
 }
 
 // A source opened and noted as an input ends the run when it is an output
-// being written, or UTF-16 or UTF-32 text.
-void CheckOpenedSource(FILE *f, const char *path) {
+// being written.
+void CheckOpenedSource(const char *path) {
   const char *clash = OpenOutputAt(path);
   if (clash) RefuseOutput(clash);
-  CheckByteOrderMark(f);
 }
+
+// A path found by getpath, freed with its owner.
+struct FoundPath {
+  char *text;
+  explicit FoundPath(char *t) : text(t) {}
+  ~FoundPath() { free(text); }
+  FoundPath(const FoundPath &) = delete;
+  FoundPath &operator=(const FoundPath &) = delete;
+};
+
+// The reading state of the file that included the one being read, put back
+// when that one ends (also when a fatal error unwinds through it).
+class IncludedFile {
+ public:
+  IncludedFile()
+      : savedLine_(run.CurrentLocalLine),
+        savedInput_(std::move(run.input)),
+        savedSource_(run.source),
+        savedSearch_(run.huidigzoekpad),
+        savedPath_(run.filepath) {
+    memcpy(savedFilename_, run.filename, sizeof(run.filename));
+    run.CurrentLocalLine = 0;
+    run.source = nullptr;
+  }
+  ~IncludedFile() {
+    delete run.source;
+    run.source = savedSource_;
+    --run.IncludeLevel;
+    run.huidigzoekpad = savedSearch_;
+    memcpy(run.filename, savedFilename_, sizeof(run.filename));
+    run.filepath = savedPath_;
+    if (run.CurrentLocalLine > run.maxlin) run.maxlin = run.CurrentLocalLine;
+    run.input = std::move(savedInput_);
+    run.CurrentLocalLine = savedLine_;
+  }
+  IncludedFile(const IncludedFile &) = delete;
+  IncludedFile &operator=(const IncludedFile &) = delete;
+
+ private:
+  const uint32_t savedLine_;
+  std::unique_ptr<korvan::SourceStream> savedInput_;
+  SourceBuffer *const savedSource_;
+  char *const savedSearch_;
+  const char *const savedPath_;
+  char savedFilename_[kFileNameSize];
+};
 
 }  // namespace
 
 void CheckSource(const char *name) {
-  char *path = getpath(name, nullptr);
-  snprintf(filename, sizeof(filename), "%s", name[0] == '<' ? name + 1 : name);
-  FILE *f = OpenSource(path, filename, FilePlace(), "source file");
-  const char *const savedPath = filepath;
-  filepath = NoteInputFile(path);
-  CheckOpenedSource(f, path);
-  filepath = savedPath;
-  fclose(f);
-  free(path);
-  filename[0] = 0;
+  FoundPath path(getpath(name, nullptr));
+  snprintf(run.filename, sizeof(run.filename), "%s", name[0] == '<' ? name + 1 : name);
+  std::unique_ptr<korvan::SourceStream> f = OpenSource(path.text, run.filename, FilePlace(), "source file");
+  const char *const savedPath = run.filepath;
+  run.filepath = NoteInputFile(path.text);
+  CheckOpenedSource(path.text);
+  char head[4];
+  size_t n = 0;
+  if (!f->Read(head, sizeof head, n)) n = 0;
+  CheckByteOrderMark(head, n);
+  run.filepath = savedPath;
+  run.filename[0] = 0;
 }
 
 void OpenFile(const char *nfilename) {
@@ -314,49 +334,32 @@ void OpenFile(const char *nfilename) {
   // line); its notes start from the line that asked for it.
   const SourcePlace includer = FilePlace();
   const SourcePlace from = CurrentPlace();
-  const uint32_t savedLine = CurrentLocalLine;
-  FILE *savedInput = input;
-  char savedFilename[sizeof(filename)];
-  memcpy(savedFilename, filename, sizeof(filename));
-  CurrentLocalLine = 0;
-  input = nullptr;
-  if (++IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, kFatal);
+  IncludedFile outer;
+  if (++run.IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, kFatal);
   char *lastComponent = nullptr;
-  char *path = getpath(nfilename, &lastComponent);
+  FoundPath path(getpath(nfilename, &lastComponent));
   const char *shown = nfilename[0] == '<' ? nfilename + 1 : nfilename;
-  snprintf(filename, sizeof(filename), "%s", shown);
-  input = OpenSource(path, shown, includer, IncludeLevel ? "include file" : "source file");
-  const char *const savedPath = filepath;
-  filepath = NoteInputFile(path);
+  snprintf(run.filename, sizeof(run.filename), "%s", shown);
+  run.input = OpenSource(path.text, shown, includer, run.IncludeLevel ? "include file" : "source file");
+  run.filepath = NoteInputFile(path.text);
   ReadingContext file(ReadingContext::kFile, nullptr, from);
-  CheckOpenedSource(input, path);
-  SourceBuffer *savedSource = source;
-  source = new SourceBuffer;
-  source->left = BytesLeft(input);
-  char *savedSearch = huidigzoekpad;
+  CheckOpenedSource(path.text);
+  run.source = new SourceBuffer;
+  run.source->left = run.input->Remaining();
+  FillSource();
+  CheckByteOrderMark(run.source->data, run.source->len);
   *lastComponent = 0;
-  huidigzoekpad = path;
-  while (IsRunning && ReadSourceLine()) ParseLine(true);
-  fclose(input);
-  delete source;
-  source = savedSource;
-  --IncludeLevel;
-  huidigzoekpad = savedSearch;
-  free(path);
-  memcpy(filename, savedFilename, sizeof(filename));
-  filepath = savedPath;
-  if (CurrentLocalLine > maxlin) maxlin = CurrentLocalLine;
-  input = savedInput;
-  CurrentLocalLine = savedLine;
+  run.huidigzoekpad = path.text;
+  while (run.IsRunning && ReadSourceLine()) ParseLine(true);
 }
 
 int GetNextLine() {
-  if (!IsRunning) return 0;
+  if (!run.IsRunning) return 0;
   return NextLine("Unexpected end of file");
 }
 
 int ReadFile() {
-  while (IsRunning) {
+  while (run.IsRunning) {
     if (!GetNextLine()) return 0;
     char *const w = FirstWord();
     if (WordIs(w, "endif")) return 2;
@@ -365,7 +368,7 @@ int ReadFile() {
       return 1;
     }
     if (WordIs(w, "endt") || WordIs(w, "dephase") || WordIs(w, "ent")) {
-      phaseflag = 0;
+      run.phaseflag = 0;
       return 3;
     }
     ParseLine(true);
@@ -376,7 +379,7 @@ int ReadFile() {
 int SkipFile() {
   static const char *const kOpeners[] = {"if", "ifexist", "ifnexist", "ifdef", "ifndef"};
   int depth = 0;
-  while (IsRunning) {
+  while (run.IsRunning) {
     if (!GetNextLine()) return 0;
     char *p = FirstWord();
     for (const char *w : kOpeners)
@@ -395,7 +398,7 @@ int SkipFile() {
       WarnMissedWord("endif", false, "does not end the lines IF skips");
       if (!depth) WarnMissedWord("else", false, "does not end the lines IF skips");
     }
-    ListFileSkip(line);
+    ListFileSkip(run.line);
   }
   return 0;
 }
@@ -428,29 +431,29 @@ CStringList *BlockEnd(const CStringList *opener, const char *end, const char *be
 // warnings look at every line of the block, so with them the lines are read
 // one by one instead.
 CStringList *KnownBlockEnd(const char *end, const char *begin) {
-  const CStringList *opener = innermost ? innermost->current : nullptr;
-  if (!opener || opener->next != lijstp || KeywordWarningsOn()) return nullptr;
+  const CStringList *opener = run.innermost ? run.innermost->current : nullptr;
+  if (!opener || opener->next != run.lijstp || KeywordWarningsOn()) return nullptr;
   CStringList *found = BlockEnd(opener, end, begin);
-  if (!found || (lijstend && found->index >= lijstend->index)) return nullptr;
+  if (!found || (run.lijstend && found->index >= run.lijstend->index)) return nullptr;
   return found;
 }
 
 // A nested block of a recorded body: the lines are those of the body, read
 // as the file's are (the same end rule and warnings) but not copied.
 int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const char *begin) {
-  f = lijstp;
+  f = run.lijstp;
   if (CStringList *known = KnownBlockEnd(end, begin)) {
-    lijstp = known;
+    run.lijstp = known;
     NextRecordedLine();
     stop = known;
     return 1;
   }
   int depth = 0;
-  stop = lijstend;
-  while (IsRunning && NextLine("Unexpected end of file//")) {
+  stop = run.lijstend;
+  while (run.IsRunning && NextLine("Unexpected end of file//")) {
     if (FirstWordIs(end, true)) {
       if (!depth) {
-        stop = const_cast<CStringList *>(innermost->current);
+        stop = const_cast<CStringList *>(run.innermost->current);
         return 1;
       }
       --depth;
@@ -460,7 +463,7 @@ int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const ch
       WarnMissedWord(end, true, "does not end the block");
       if (begin) WarnMissedWord(begin, true, "does not open a nested block");
     }
-    ListFileSkip(line);
+    ListFileSkip(run.line);
   }
   return 0;
 }
@@ -468,17 +471,17 @@ int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const ch
 }  // namespace
 
 int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CStringList **stop) {
-  if (lijst && stop) return RecordedBlock(f, *stop, end, begin);
+  if (run.lijst && stop) return RecordedBlock(f, *stop, end, begin);
   CStringList *tail = nullptr;
   CStringList *open = nullptr;  // nested openers still open, linked by blockEnd
   uint32_t count = 0;
   int depth = 0;
   f = nullptr;
-  while (IsRunning) {
+  while (run.IsRunning) {
     if (!NextLine("Unexpected end of file//")) break;
     const bool ends = FirstWordIs(end, true);
     if (ends && !depth) return 1;  // the end line is not recorded
-    CStringList *node = new CStringList(line, nullptr);
+    CStringList *node = new CStringList(run.line, nullptr);
     if (ends) {
       --depth;
       CStringList *opener = open;
@@ -502,7 +505,7 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CSt
     else
       f = node;
     tail = node;
-    ListFileSkip(line);
+    ListFileSkip(run.line);
   }
   for (CStringList *n = open; n; n = open) {  // openers left without an end
     open = n->blockEnd;
@@ -513,19 +516,12 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CSt
 
 // =========================================================== diagnostics
 
-int ErrorCount = 0, WarningCount = 0;
-int PreviousErrorLine = -1;
-int skiperrors = 0;
-char eline[2048];
 
 namespace {
 
-FILE *listfp = nullptr;
 
 // The listing's own output buffer: one block write per 64 KiB instead of a
 // library call per line.
-char listBuffer[1 << 16];
-size_t listUsed = 0;
 
 [[noreturn]] void WriteError(const char *name) {
   Error("Write error (disk full?)", name, kFatal);
@@ -535,79 +531,76 @@ size_t listUsed = 0;
 // A listing that cannot be written is removed; the message goes to the
 // console only.
 void ListWriteFailed() {
-  DiscardOutput(listfp);
-  listfp = nullptr;
-  WriteError(listfilename);
+  DiscardOutput(run.listfp);
+  run.listfp = nullptr;
+  WriteError(run.listfilename);
 }
 
 void FlushList() {
-  const size_t n = listUsed;
-  listUsed = 0;
-  if (n && listfp && fwrite(listBuffer, 1, n, listfp) != n) ListWriteFailed();
+  const size_t n = run.listUsed;
+  run.listUsed = 0;
+  if (n && run.listfp && fwrite(run.listBuffer, 1, n, run.listfp) != n) ListWriteFailed();
 }
 
 void CloseList() {
-  if (!listfp) return;
+  if (!run.listfp) return;
   FlushList();
-  FILE *const f = listfp;
-  listfp = nullptr;
-  if (f && !CommitOutput(f)) WriteError(listfilename);
+  FILE *const f = run.listfp;
+  run.listfp = nullptr;
+  if (f && !CommitOutput(f)) WriteError(run.listfilename);
 }
 
 // Room for one listing line built in place; ListCommit takes it.
 char *ListReserve(size_t n) {
-  if (listUsed + n > sizeof(listBuffer)) FlushList();
-  return listBuffer + listUsed;
+  if (run.listUsed + n > sizeof(run.listBuffer)) FlushList();
+  return run.listBuffer + run.listUsed;
 }
 
-void ListCommit(const char *end) { listUsed = (size_t)(end - listBuffer); }
+void ListCommit(const char *end) { run.listUsed = (size_t)(end - run.listBuffer); }
 
 void ListOut(const char *text, size_t n) {
-  if (listUsed + n > sizeof(listBuffer)) FlushList();
-  if (n > sizeof(listBuffer)) {
-    if (listfp && fwrite(text, 1, n, listfp) != n) ListWriteFailed();
+  if (run.listUsed + n > sizeof(run.listBuffer)) FlushList();
+  if (n > sizeof(run.listBuffer)) {
+    if (run.listfp && fwrite(text, 1, n, run.listfp) != n) ListWriteFailed();
     return;
   }
-  memcpy(listBuffer + listUsed, text, n);
-  listUsed += n;
+  memcpy(run.listBuffer + run.listUsed, text, n);
+  run.listUsed += n;
 }
 
 // Builds "<head> FILE (LINE): MESSAGE[: CONTEXT]" with a final line break
 // ("<head> MESSAGE[: CONTEXT]" for a write error after the passes).
 // Outside every source file (after the passes) a message concerns no line:
 // "<head> MESSAGE[: CONTEXT]", without FILE (LINE).
-void FormatMessage(const char *head, const char *message, const char *context) {
-  int n = filename[0] ? snprintf(eline, sizeof(eline), "%s %s (%lu): %s", head, filename,
-                                 (unsigned long)CurrentLocalLine, message)
-                      : snprintf(eline, sizeof(eline), "%s %s", head, message);
+void FormatMessage(const char *head, const korvan::Diagnostic &d) {
+  const char *const message = d.message.c_str();
+  const char *const context = d.hasContext ? d.context.c_str() : nullptr;
+  int n = !d.file.empty() ? snprintf(run.eline, sizeof(run.eline), "%s %s (%lu): %s", head, d.file.c_str(),
+                                     (unsigned long)d.fileLine, message)
+                          : snprintf(run.eline, sizeof(run.eline), "%s %s", head, message);
   if (n < 0) n = 0;
-  if ((size_t)n >= sizeof(eline)) n = sizeof(eline) - 1;
+  if ((size_t)n >= sizeof(run.eline)) n = sizeof(run.eline) - 1;
   if (context) {
-    int m = snprintf(eline + n, sizeof(eline) - n, ": %s", context);
+    int m = snprintf(run.eline + n, sizeof(run.eline) - n, ": %s", context);
     if (m > 0) n += m;
-    if ((size_t)n >= sizeof(eline)) n = sizeof(eline) - 1;
+    if ((size_t)n >= sizeof(run.eline)) n = sizeof(run.eline) - 1;
   }
-  if (!strchr(eline, '\n')) {
-    if ((size_t)n >= sizeof(eline) - 1) n = sizeof(eline) - 2;
-    eline[n] = '\n';
-    eline[n + 1] = 0;
+  if (!strchr(run.eline, '\n')) {
+    if ((size_t)n >= sizeof(run.eline) - 1) n = sizeof(run.eline) - 2;
+    run.eline[n] = '\n';
+    run.eline[n + 1] = 0;
   }
-}
-
-void ReportLine() {
-  if (listfile && listfp) ListOut(eline, strlen(eline));
-  fputs(eline, stdout);
 }
 
 // One line of the GNU format on stderr: "PATH:LINE: KIND: TEXT[: CONTEXT]"
 // ("korvan: KIND: ..." without a place). A context that is the rest of a
 // source line loses its line break, and any other control character (a
 // tab) becomes a blank, so that the line is one line for every reader.
-void GnuLine(SourcePlace at, const char *kind, const char *text, const char *context) {
+void GnuLine(const korvan::Place &at, const char *kind, const char *text, const char *context) {
   char out[4096];
   const size_t room = sizeof(out) - 1;  // for the final line break
-  int n = at.path ? snprintf(out, room, "%s:%lu: %s: %s", at.path, (unsigned long)at.line, kind, text)
-                  : snprintf(out, room, "korvan: %s: %s", kind, text);
+  int n = !at.path.empty() ? snprintf(out, room, "%s:%lu: %s: %s", at.path.c_str(), (unsigned long)at.line, kind, text)
+                           : snprintf(out, room, "korvan: %s: %s", kind, text);
   size_t len = n < 0 ? 0 : std::min((size_t)n, room - 1);
   if (context) {
     n = snprintf(out + len, room - len, ": %s", context);
@@ -620,192 +613,246 @@ void GnuLine(SourcePlace at, const char *kind, const char *text, const char *con
   fwrite(out, 1, len, stderr);
 }
 
+korvan::Place PlaceOf(SourcePlace at) {
+  korvan::Place p;
+  if (at.path) p.path = at.path;
+  p.line = at.line;
+  return p;
+}
+
 // A note's text: a name, a path and a line number.
 const size_t kNoteSize = 1024;
 
 // A note at `at` whose text names `from` (a place in a file).
-void GnuNote(SourcePlace at, const char *format, const char *name, SourcePlace from) {
+void AddNote(korvan::Diagnostic &d, SourcePlace at, const char *format, const char *name, SourcePlace from) {
   char text[kNoteSize];
   if (name)
     snprintf(text, sizeof(text), format, name, from.path, (unsigned long)from.line);
   else
     snprintf(text, sizeof(text), format, from.path, (unsigned long)from.line);
-  GnuLine(at, "note", text, nullptr);
+  d.notes.push_back({text, PlaceOf(at)});
 }
 
-// The notes after a GNU message: the line of each replayed body and of each
-// included file that led to the message, innermost first, each with the
-// place it came from, which is the line of the note that follows. The main
-// file came from the command line: its context ends the chain.
-void ChainNotes(SourcePlace at) {
-  SourcePlace here = innermost && innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
-  for (const ReadingContext *c = innermost; c && c->from.path; c = c->outer) {
+// The notes of a message: the line of each replayed body and of each
+// included file that led to it, innermost first, each with the place it
+// came from, which is the line of the note that follows. The main file came
+// from the command line: its context ends the chain.
+void ChainNotes(korvan::Diagnostic &d, SourcePlace at) {
+  SourcePlace here = run.innermost && run.innermost->kind == ReadingContext::kFile ? at : CurrentPlace();
+  for (const ReadingContext *c = run.innermost; c && c->from.path; c = c->outer) {
     if (c->kind == ReadingContext::kFile)
-      GnuNote(here, "included from %s:%lu", nullptr, c->from);
+      AddNote(d, here, "included from %s:%lu", nullptr, c->from);
     else if (c->kind == ReadingContext::kMacro)
-      GnuNote(here, "in expansion of macro %s from %s:%lu", c->name, c->from);
+      AddNote(d, here, "in expansion of macro %s from %s:%lu", c->name, c->from);
     else
-      GnuNote(here, "in %s body from %s:%lu", c->name, c->from);
+      AddNote(d, here, "in %s body from %s:%lu", c->name, c->from);
     here = c->from;
   }
 }
 
-// A message in the chosen format. The listing keeps its own format in both.
-void Show(SourcePlace at, const char *head, const char *kind, const char *message, const char *context,
-          const OpenBlock *block) {
-  FormatMessage(head, message, context);
-  if (!gnuformat) {
-    ReportLine();
+// The columns of the offending text on the line of the file being read: the
+// first whole-word occurrence of the context's text there (its first line),
+// else the whole line.
+void FindColumns(korvan::Diagnostic &d) {
+  if (d.at.path.empty()) return;
+  if (run.lijst || d.at.line != run.CurrentLocalLine || d.at.path != (run.filepath ? run.filepath : "")) {
+    d.at.end = korvan::kLineEnd;
     return;
   }
-  if (listfile && listfp) ListOut(eline, strlen(eline));
-  GnuLine(at, kind, message, context);
+  const char *const text = run.line;
+  size_t length = strcspn(text, "\r\n");
+  d.at.begin = 0;
+  d.at.end = (uint32_t)length;
+  std::string want = d.context.substr(0, d.context.find_first_of("\r\n"));
+  while (!want.empty() && isblankchar(want.back())) want.pop_back();
+  if (want.empty()) return;
+  for (const char *p = strstr(text, want.c_str()); p && (size_t)(p - text) < length; p = strstr(p + 1, want.c_str())) {
+    const size_t at = (size_t)(p - text), end = at + want.size();
+    const bool starts = at == 0 || !islabchar(text[at - 1]) || !islabchar(want[0]);
+    const bool ends = end >= length || !islabchar(text[end]) || !islabchar(want.back());
+    if (!starts || !ends || end > length) continue;
+    d.at.begin = (uint32_t)at;
+    d.at.end = (uint32_t)end;
+    return;
+  }
+}
+
+// A message as a record, with its place, columns and notes.
+korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const char *message, const char *context,
+                              const OpenBlock *block) {
+  korvan::Diagnostic d;
+  d.severity = severity;
+  d.message = message;
+  if (context) d.context = context;
+  d.hasContext = context != nullptr;
+  d.file = run.filename;
+  d.fileLine = run.CurrentLocalLine;
+  d.at = PlaceOf(at);
+  FindColumns(d);
   if (block) {
     char text[64];
     snprintf(text, sizeof(text), "the %s opened here", block->keyword);
-    GnuLine(block->at, "note", text, nullptr);
+    d.notes.push_back({text, PlaceOf(block->at)});
   }
-  ChainNotes(at);
+  if (run.gnuformat || run.keepDiagnostics) ChainNotes(d, at);
+  return d;
+}
+
+const char *KindText(korvan::Severity s) {
+  return s == korvan::Severity::kError ? "error" : s == korvan::Severity::kWarning ? "warning" : "note";
+}
+
+// Prints a record in the chosen format (the listing keeps its own format in
+// both), then keeps it for the caller.
+void Show(korvan::Diagnostic &&d) {
+  const char *const context = d.hasContext ? d.context.c_str() : nullptr;
+  if (d.form == korvan::Form::kPlaced) {
+    FormatMessage(d.severity == korvan::Severity::kError ? "**Error**" : "Warning", d);
+    if (run.listfile && run.listfp) ListOut(run.eline, strlen(run.eline));
+  }
+  if (run.echo) {
+    if (d.form == korvan::Form::kConsole || (d.form == korvan::Form::kBare && !run.gnuformat)) {
+      if (context)
+        printf("%s: %s\n", d.message.c_str(), context);
+      else
+        printf("%s\n", d.message.c_str());
+    } else if (!run.gnuformat) {
+      fputs(run.eline, stdout);
+    } else {
+      if (d.gnuMessage.empty())
+        GnuLine(d.at, KindText(d.severity), d.message.c_str(), context);
+      else
+        GnuLine(d.at, KindText(d.severity), d.gnuMessage.c_str(), nullptr);
+      for (const korvan::Note &n : d.notes) GnuLine(n.at, "note", n.text.c_str(), nullptr);
+    }
+  }
+  if (run.keepDiagnostics) run.records.push_back(std::move(d));
 }
 
 void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block) {
-  const int current = (int)CurrentLocalLine;
-  if (skiperrors && current == PreviousErrorLine && level != kFatal) return;
-  if (level == kErrorOnce && current == PreviousErrorLine) return;
-  if (level == kErrorPass1 && pass != 1) return;
-  if ((level == kErrorPass2 || level == kErrorOnce || level == kErrorSkipLine) && pass != 2) return;
-  skiperrors = level == kErrorSkipLine;
-  PreviousErrorLine = current;
-  ++ErrorCount;
-  Show(at, "**Error**", "error", message, context, block);
+  const int current = (int)run.CurrentLocalLine;
+  if (run.skiperrors && current == run.PreviousErrorLine && level != kFatal) return;
+  if (level == kErrorOnce && current == run.PreviousErrorLine) return;
+  if (level == kErrorPass1 && run.pass != 1) return;
+  if ((level == kErrorPass2 || level == kErrorOnce || level == kErrorSkipLine) && run.pass != 2) return;
+  run.skiperrors = level == kErrorSkipLine;
+  run.PreviousErrorLine = current;
+  ++run.ErrorCount;
+  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, message, context, block);
+  d.fatal = level == kFatal;
+  Show(std::move(d));
   if (level == kFatal) ExitAssembler(1);
 }
 
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name) {
   const int reason = errno;
-  if (!gnuformat) {
-    printf("Error opening file: %s\n", name);
-    ExitAssembler(1);
-  }
+  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, "Error opening file", name, nullptr);
+  d.form = korvan::Form::kBare;
+  d.hasContext = true;
+  d.fatal = true;
   char text[1536];
   snprintf(text, sizeof(text), "cannot open %s \"%s\": %s", role, name, strerror(reason));
-  GnuLine(at, "error", text, nullptr);
-  ChainNotes(at);
+  d.gnuMessage = text;
+  Show(std::move(d));
   ExitAssembler(1);
 }
 
 }  // namespace
 
+void Message(const char *message, const char *text) {
+  korvan::Diagnostic d;
+  d.form = korvan::Form::kConsole;
+  d.message = std::string(message) + text;
+  Show(std::move(d));
+}
+
 void Error(const char *message, const char *context, ErrorLevel level) { ErrorAt(FilePlace(), message, context, level); }
 
-int gnuformat = 0;
-int warningsareerrors = 0;
 
 namespace {
 
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
                                                "macro-header"};
 
-}  // namespace
 
-bool warningOn[kWarnKinds];
-
-bool SetErrorFormat(const char *name) {
-  if (!strcmp(name, "gnu")) {
-    gnuformat = 1;
-  } else if (!strcmp(name, "korvan")) {
-    gnuformat = 0;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool SetWarningOption(const char *option) {
+// Applies one -W argument to these switches; false when it names no warning.
+bool ApplyWarningOption(const char *option, bool (&warnings)[kWarnKinds], int &asErrors) {
   const bool on = strncmp(option, "no-", 3) != 0;
   const char *const name = on ? option : option + 3;
   if (!strcmp(name, "error")) {
-    warningsareerrors = on;
+    asErrors = on;
     return true;
   }
   if (!strcmp(name, "all")) {
-    for (bool &w : warningOn) w = on;
+    for (bool &w : warnings) w = on;
     return true;
   }
   for (int k = 0; k < kWarnKinds; ++k)
     if (!strcmp(name, kWarningNames[k])) {
-      warningOn[k] = on;
+      warnings[k] = on;
       return true;
     }
   return false;
 }
 
+}  // namespace
+
+bool SetWarningOption(const char *option) { return ApplyWarningOption(option, run.warningOn, run.warningsareerrors); }
+
+bool korvan::IsWarningOption(const char *arg) {
+  bool warnings[kWarnKinds] = {};
+  int asErrors = 0;
+  return ApplyWarningOption(arg, warnings, asErrors);
+}
+
 void OptionalWarning(WarningKind kind, const char *message, const char *context) {
-  if (warningOn[kind]) Warning(message, context);
+  if (run.warningOn[kind]) Warning(message, context);
 }
 
 // With -Werror a warning is reported as an error with the same text and
 // counted as one (exit status 1, no image); it is not subject to the
 // suppression of errors on the same line and leaves that state alone.
 void Warning(const char *message, const char *context) {
-  if (pass == 1) return;
-  if (warningsareerrors) {
-    ++ErrorCount;
-    Show(FilePlace(), "**Error**", "error", message, context, nullptr);
+  if (run.pass == 1) return;
+  if (run.warningsareerrors) {
+    ++run.ErrorCount;
+    Show(MakeRecord(FilePlace(), korvan::Severity::kError, message, context, nullptr));
     return;
   }
-  ++WarningCount;
-  Show(FilePlace(), "Warning", "warning", message, context, nullptr);
+  ++run.WarningCount;
+  Show(MakeRecord(FilePlace(), korvan::Severity::kWarning, message, context, nullptr));
 }
 
 // ============================================================== emission
 
-uint32_t CurAddress = 0;
-int32_t eadres = 0, epadres = 0;
-int32_t EB[65536];
-int nEB = 0;
-int32_t size = -1;
-int destopen = 0;
 
 namespace {
 
-unsigned char destbuf[8192];
-uint32_t desttel = 0;
-uint32_t destlen = 0;
-FILE *output = nullptr;
-FILE *expfp = nullptr;
 
 inline void Record(int value) {
-  if (nEB < (int)(sizeof(EB) / sizeof(EB[0]))) EB[nEB++] = value;
+  if (run.nEB < (int)(sizeof(run.EB) / sizeof(run.EB[0]))) run.EB[run.nEB++] = value;
 }
 
 inline void PutDest(int value) {
-  destbuf[desttel++] = (unsigned char)value;
-  if (desttel == sizeof(destbuf)) WriteDest();
+  run.destbuf[run.desttel++] = (unsigned char)value;
+  if (run.desttel == sizeof(run.destbuf)) WriteDest();
 }
 
 // Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
 // in the order emitted, in runs of consecutive load addresses. Only the
 // emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
-struct LoadRun {
-  uint32_t address;  // load address of the first byte
-  uint32_t length;
-  size_t offset;  // of its first byte in loadBytes
-};
-std::vector<unsigned char> loadBytes;
-std::vector<LoadRun> loadRuns;
 
 // Room for `n` (> 0) bytes emitted from `at` on; a new run begins unless
 // they follow the last run.
 [[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
-  const uint32_t address = at + loaddelta;
-  if (loadRuns.empty() || loadRuns.back().address + loadRuns.back().length != address ||
-      loadRuns.back().length > UINT32_MAX - n)
-    loadRuns.push_back({address, 0, loadBytes.size()});
-  loadRuns.back().length += n;
-  const size_t offset = loadBytes.size();
-  loadBytes.resize(offset + n);
-  return loadBytes.data() + offset;
+  const uint32_t address = at + run.loaddelta;
+  if (run.loadRuns.empty() || run.loadRuns.back().address + run.loadRuns.back().length != address ||
+      run.loadRuns.back().length > UINT32_MAX - n)
+    run.loadRuns.push_back({address, 0, run.loadBytes.size()});
+  run.loadRuns.back().length += n;
+  const size_t offset = run.loadBytes.size();
+  run.loadBytes.resize(offset + n);
+  return run.loadBytes.data() + offset;
 }
 
 [[gnu::noinline]] void LoadList(uint32_t at, const int *list, int count) {
@@ -815,42 +862,39 @@ std::vector<LoadRun> loadRuns;
 
 }  // namespace
 
-int loadtracking = 0;
-uint32_t loaddelta = 0;
 
 // A failed run keeps its listing (complete up to the message that ended it)
 // and no other half-written output; the image name is left without a file,
 // as after errors at the end.
 [[noreturn]] void ExitAssembler(int status) {
-  static bool exiting = false;
-  if (status && !exiting) {
-    exiting = true;
-    if (pass == 2 && destopen) {
-      if (output) DiscardOutput(output);
-      output = nullptr;
-      destopen = 0;
-      DeleteImage(destfilename);
+  if (status && !run.exiting) {
+    run.exiting = true;
+    if (run.pass == 2 && run.destopen) {
+      if (run.output) DiscardOutput(run.output);
+      run.output = nullptr;
+      run.destopen = 0;
+      DeleteImage(run.destfilename);
     }
     CloseList();
   }
   DiscardOutputs();
-  fflush(stdout);
-  exit(status);
+  if (run.echo) fflush(stdout);
+  throw AssemblyEnd{status, false};
 }
 
 [[noreturn]] void RefuseOutput(const char *clash) {
-  if (gnuformat)
-    GnuLine(SourcePlace{nullptr, 0}, "error", clash, nullptr);
-  else
-    printf("%s\n", clash);
+  korvan::Diagnostic d;
+  d.form = korvan::Form::kBare;
+  d.message = clash;
+  d.fatal = true;
+  Show(std::move(d));
   DiscardOutputs();
-  fflush(stdout);
-  exit(1);
+  if (run.echo) fflush(stdout);
+  throw AssemblyEnd{1, true};
 }
 
 namespace {
 
-bool destDone = false;  // the last image is complete under its name
 
 // The kind of an output as "cannot open ..." names it.
 const char *OpeningRole(const char *role) {
@@ -862,7 +906,7 @@ const char *OpeningRole(const char *role) {
 
 // A write failure leaves no image, also one completed before.
 [[noreturn]] void OutputWriteError(const char *name) {
-  if (destDone && PathExists(destfilename)) DeleteImage(destfilename);
+  if (run.destDone && PathExists(run.destfilename)) DeleteImage(run.destfilename);
   WriteError(name);
 }
 
@@ -905,32 +949,32 @@ inline void CopyLowBytes(unsigned char *to, const int *list, int n) {
 // image through the output buffer, and the listing's byte list, which keeps
 // what it has room for (it serves the listing only).
 void PutBytes(uint32_t at, const int *list, int count) {
-  if (loadtracking) LoadList(at, list, count);
+  if (run.loadtracking) LoadList(at, list, count);
   int done = 0;
   do {  // count is at least 1; most emissions fit at once
-    const int room = (int)(sizeof(destbuf) - desttel);
+    const int room = (int)(sizeof(run.destbuf) - run.desttel);
     const int n = count - done < room ? count - done : room;
-    CopyLowBytes(destbuf + desttel, list + done, n);
-    desttel += (uint32_t)n;
+    CopyLowBytes(run.destbuf + run.desttel, list + done, n);
+    run.desttel += (uint32_t)n;
     done += n;
-    if (desttel == sizeof(destbuf)) WriteDest();
+    if (run.desttel == sizeof(run.destbuf)) WriteDest();
   } while (done < count);
-  if (!listfile) return;
-  const int room = (int)(sizeof(EB) / sizeof(EB[0])) - nEB;
+  if (!run.listfile) return;
+  const int room = (int)(sizeof(run.EB) / sizeof(run.EB[0])) - run.nEB;
   const int keep = count < room ? count : room;
-  for (int i = 0; i < keep; ++i) EB[nEB + i] = list[i];
-  nEB += keep;
+  for (int i = 0; i < keep; ++i) run.EB[run.nEB + i] = list[i];
+  run.nEB += keep;
 }
 
 }  // namespace
 
 void emit(int value) {
-  if (pass == 2) PutBytes(CurAddress, &value, 1);  // pass 1 lists nothing, so it needs no byte list either
-  ++CurAddress;
+  if (run.pass == 2) PutBytes(run.CurAddress, &value, 1);  // pass 1 lists nothing, so it needs no byte list either
+  ++run.CurAddress;
 }
 
 void EmitByte(int value) {
-  eadres = (int32_t)CurAddress;
+  run.eadres = (int32_t)run.CurAddress;
   emit(value);
 }
 
@@ -941,18 +985,18 @@ void EmitBytes(const int *list) {
 }
 
 void EmitByteList(const int *list, int count) {
-  eadres = (int32_t)CurAddress;
+  run.eadres = (int32_t)run.CurAddress;
   if (!count) {
-    Error("Illegal instruction", line, kErrorOnce);
-    *lp = 0;
+    Error("Illegal instruction", run.line, kErrorOnce);
+    *run.lp = 0;
     return;
   }
-  CurAddress += (uint32_t)count;
-  if (pass == 2) PutBytes((uint32_t)eadres, list, count);  // pass 1 only counts
+  run.CurAddress += (uint32_t)count;
+  if (run.pass == 2) PutBytes((uint32_t)run.eadres, list, count);  // pass 1 only counts
 }
 
 void EmitWords(const int *list) {
-  eadres = (int32_t)CurAddress;
+  run.eadres = (int32_t)run.CurAddress;
   for (; *list != -1; ++list) {
     emit(*list % 256);
     emit(*list / 256);
@@ -960,46 +1004,43 @@ void EmitWords(const int *list) {
 }
 
 void EmitBlock(uint32_t value, uint32_t count) {
-  eadres = (int32_t)CurAddress;
+  run.eadres = (int32_t)run.CurAddress;
   if (count) Record((int)value);
-  if (pass == 2 && loadtracking) {
+  if (run.pass == 2 && run.loadtracking) {
     // Recorded as the image is written, so that a block too large for the
     // disk ends the run before it fills the memory.
     for (uint32_t done = 0, n; done < count; done += n) {
-      n = std::min(count - done, (uint32_t)sizeof(destbuf));
-      memset(LoadSpace(CurAddress + done, n), (unsigned char)value, n);
+      n = std::min(count - done, (uint32_t)sizeof(run.destbuf));
+      memset(LoadSpace(run.CurAddress + done, n), (unsigned char)value, n);
       for (uint32_t i = 0; i < n; ++i) PutDest((int)value);
     }
-  } else if (pass == 2) {
+  } else if (run.pass == 2) {
     for (uint32_t i = 0; i < count; ++i) PutDest((int)value);
   }
-  CurAddress += count;
+  run.CurAddress += count;
 }
 
 void WriteDest() {
-  if (!desttel) return;
-  destlen += desttel;
-  const size_t written = output ? fwrite(destbuf, 1, desttel, output) : 0;
-  if (written != desttel) WriteError(destfilename);
-  desttel = 0;
+  if (!run.desttel) return;
+  run.destlen += run.desttel;
+  const size_t written = run.output ? fwrite(run.destbuf, 1, run.desttel, run.output) : 0;
+  if (written != run.desttel) WriteError(run.destfilename);
+  run.desttel = 0;
 }
 
 void OpenDest(int mode) {
-  destlen = 0;
-  if (mode && !FileExists(destfilename)) mode = 0;
-  output = OpenOutputFile("image", destfilename, mode != 0);
-  setvbuf(output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
-  destopen = 1;
-  if (mode && fseek(output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, kFatal);
+  run.destlen = 0;
+  if (mode && !FileExists(run.destfilename)) mode = 0;
+  run.output = OpenOutputFile("image", run.destfilename, mode != 0);
+  setvbuf(run.output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
+  run.destopen = 1;
+  if (mode && fseek(run.output, 0, mode == 1 ? SEEK_SET : SEEK_END)) Error("File seek error (OUTPUT)", nullptr, kFatal);
 }
 
 namespace {
 
 // The OUTPUT names of pass 1, each once (a handful per source).
-std::vector<std::string> &PlannedImages() {
-  static std::vector<std::string> names;
-  return names;
-}
+std::vector<std::string> &PlannedImages() { return run.plannedImages; }
 
 }  // namespace
 
@@ -1016,25 +1057,25 @@ void CheckPlannedImages() {
 void NewDest(const char *newfilename, int mode) {
   CheckOutputName("image", newfilename);  // before the current file is completed
   CloseDest();
-  snprintf(destfilename, sizeof(destfilename), "%s", newfilename);
+  snprintf(run.destfilename, sizeof(run.destfilename), "%s", newfilename);
   OpenDest(mode);
 }
 
 void SeekDest(long offset, int whence) {
   WriteDest();
-  if (!output || fseek(output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, kFatal);
+  if (!run.output || fseek(run.output, offset, whence ? SEEK_CUR : SEEK_SET)) Error("File seek error (FORG)", nullptr, kFatal);
 }
 
 namespace {
 
 void FinishDest() {
   WriteDest();
-  if (!output) return;
-  if (size != -1) {
-    if (destlen > (uint32_t)size) {
+  if (!run.output) return;
+  if (run.size != -1) {
+    if (run.destlen > (uint32_t)run.size) {
       Error("File exceeds 'size'", nullptr, kErrorPass2);
     } else {
-      uint32_t pad = (uint32_t)size - destlen;
+      uint32_t pad = (uint32_t)run.size - run.destlen;
       while (pad--) PutDest(0);
       WriteDest();
     }
@@ -1042,25 +1083,25 @@ void FinishDest() {
 }
 
 void CommitDest() {
-  if (!output) return;
-  FILE *const f = output;
-  output = nullptr;
+  if (!run.output) return;
+  FILE *const f = run.output;
+  run.output = nullptr;
   // destopen stays set for the message, so that a failed file is deleted
-  if (!CommitOutput(f)) WriteError(destfilename);
-  destopen = 0;
+  if (!CommitOutput(f)) WriteError(run.destfilename);
+  run.destopen = 0;
 }
 
 }  // namespace
 
 void EndDest() {
-  if (!ErrorCount) {
+  if (!run.ErrorCount) {
     CommitDest();
-    destDone = true;
+    run.destDone = true;
     return;
   }
-  if (output) DiscardOutput(output);
-  output = nullptr;
-  destopen = 0;
+  if (run.output) DiscardOutput(run.output);
+  run.output = nullptr;
+  run.destopen = 0;
 }
 
 void CloseDest() {
@@ -1070,12 +1111,12 @@ void CloseDest() {
 
 void Close() {
   FinishDest();
-  if (expfp) {
-    FILE *const f = expfp;
-    expfp = nullptr;
-    CloseOutputFile(f, expfilename);
+  if (run.expfp) {
+    FILE *const f = run.expfp;
+    run.expfp = nullptr;
+    CloseOutputFile(f, run.expfilename);
   }
-  if (listfile) CloseList();
+  if (run.listfile) CloseList();
 }
 
 namespace {
@@ -1083,14 +1124,14 @@ namespace {
 // Reads exactly `count` bytes in blocks, handing each block to use(bytes,
 // n); a read error or a short file is fatal.
 template <class Use>
-void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, Use use) {
-  unsigned char block[8192];
+void ReadBlocks(korvan::SourceStream &f, int count, const char *shortMessage, const char *name, Use use) {
+  char block[8192];
   while (count > 0) {
     const size_t want = count < (int)sizeof(block) ? (size_t)count : sizeof(block);
-    const size_t got = fread(block, 1, want, f);
-    if (ferror(f)) Error("Read error", name, kFatal);
+    size_t got = 0;
+    if (!f.Read(block, want, got)) Error("Read error", name, kFatal);
     if (got < want) Error(shortMessage, name, kFatal);
-    use(block, got);
+    use(reinterpret_cast<const unsigned char *>(block), got);
     count -= (int)got;
   }
 }
@@ -1098,59 +1139,53 @@ void ReadBlocks(FILE *f, int count, const char *shortMessage, const char *name, 
 }  // namespace
 
 void BinIncFile(const char *fname, int offset, int length) {
-  char *path = getpath(fname, nullptr);
+  FoundPath path(getpath(fname, nullptr));
   const char *shown = fname[0] == '<' ? fname + 1 : fname;
   // Only a regular file has an end to copy up to (/dev/zero has none).
-  if (IsSpecialFile(path)) Error("Read error", shown, kFatal);
-  FILE *bif = fopen(path, "rb");
+  if (IsSpecialFile(path.text)) Error("Read error", shown, kFatal);
+  std::unique_ptr<korvan::SourceStream> bif = run.provider->Open(path.text);
   if (!bif) ErrorOpeningFile("binary file", shown);
-  NoteInputFile(path, true);
-  const char *clash = OpenOutputAt(path);
-  free(path);
+  NoteInputFile(path.text, true);
+  const char *clash = OpenOutputAt(path.text);
   if (clash) RefuseOutput(clash);
-  unsigned char chunk[8192];
-  if (offset > 0) ReadBlocks(bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
+  char chunk[8192];
+  if (offset > 0) ReadBlocks(*bif, offset, "Offset beyond filelength", shown, [](const unsigned char *, size_t) {});
   if (length > 0) {
-    ReadBlocks(bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
-      if (pass == 2) {
-        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), bytes, got);
+    ReadBlocks(*bif, length, "Unexpected end of file", shown, [](const unsigned char *bytes, size_t got) {
+      if (run.pass == 2) {
+        if (run.loadtracking && got) memcpy(LoadSpace(run.CurAddress, (uint32_t)got), bytes, got);
         for (size_t i = 0; i < got; ++i) PutDest(bytes[i]);
       }
-      CurAddress += (uint32_t)got;
+      run.CurAddress += (uint32_t)got;
     });
-  } else {
-    // The rest of the file as long as it is now, so that a file that grows
-    // while it is read ends as well; read straight into the emptied destbuf.
-    if (pass == 2) WriteDest();
-    long left = BytesLeft(bif);
-    size_t got;
-    do {
-      const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
-      got = want ? fread(pass == 2 ? destbuf : chunk, 1, want, bif) : 0;
-      if (ferror(bif)) Error("Read error", shown, kFatal);
-      if (pass == 2) {
-        if (loadtracking && got) memcpy(LoadSpace(CurAddress, (uint32_t)got), destbuf, got);
-        desttel = (uint32_t)got;
-        WriteDest();
-      }
-      CurAddress += (uint32_t)got;
-      if (left >= 0) left -= (long)got;
-    } while (got == sizeof(chunk));
+    return;
   }
-  fclose(bif);
+  // The rest of the file as long as it is now, so that a file that grows
+  // while it is read ends as well; read straight into the emptied destbuf.
+  if (run.pass == 2) WriteDest();
+  long left = bif->Remaining();
+  size_t got;
+  do {
+    const size_t want = left >= 0 && left < (long)sizeof(chunk) ? (size_t)left : sizeof(chunk);
+    got = 0;
+    if (want && !bif->Read(run.pass == 2 ? reinterpret_cast<char *>(run.destbuf) : chunk, want, got))
+      Error("Read error", shown, kFatal);
+    if (run.pass == 2) {
+      if (run.loadtracking && got) memcpy(LoadSpace(run.CurAddress, (uint32_t)got), run.destbuf, got);
+      run.desttel = (uint32_t)got;
+      WriteDest();
+    }
+    run.CurAddress += (uint32_t)got;
+    if (left >= 0) left -= (long)got;
+  } while (got == sizeof(chunk));
 }
 
 // =============================================================== listing
 
-int donotlist = 0;
-int listmacro = 0;
-int reglenwidth = 1;
-int cyclestaken = -1, cyclesnottaken = -1;
 
 namespace {
 
 const char hd[] = "0123456789ABCDEF";
-char pline[2048];
 
 void printhex8(char *&p, uint32_t v) {
   *p++ = hd[(v >> 4) & 15];
@@ -1166,10 +1201,10 @@ void printhex16(char *&p, uint32_t v) {
 // Consecutive listing lines mostly share or follow the previous number, so
 // its digits are kept and counted up in place.
 void printlcurlin(char *&p) {
-  static uint32_t shown = 0;
-  static char digits[16] = "0";  // most significant first
-  static int n = 1;
-  const uint32_t v = CurrentLocalLine;
+  uint32_t &shown = run.shownLine;
+  char *const digits = run.shownDigits;  // most significant first
+  int &n = run.shownLength;
+  const uint32_t v = run.CurrentLocalLine;
   if (v == shown + 1 && digits[n - 1] != '9') {
     ++digits[n - 1];
   } else if (v != shown) {
@@ -1183,12 +1218,12 @@ void printlcurlin(char *&p) {
     for (n = 0; k;) digits[n++] = rev[--k];
   }
   shown = v;
-  for (int i = n; i < reglenwidth; ++i) *p++ = '0';
+  for (int i = n; i < run.reglenwidth; ++i) *p++ = '0';
   memcpy(p, digits, (size_t)n);
   p += n;
-  p[0] = IncludeLevel >= 1 ? '+' : ' ';
-  p[1] = IncludeLevel >= 2 ? '+' : ' ';
-  p[2] = IncludeLevel >= 3 ? '+' : ' ';
+  p[0] = run.IncludeLevel >= 1 ? '+' : ' ';
+  p[1] = run.IncludeLevel >= 2 ? '+' : ' ';
+  p[2] = run.IncludeLevel >= 3 ? '+' : ' ';
   p += 3;
 }
 
@@ -1196,10 +1231,10 @@ void printlcurlin(char *&p) {
 void listbytesfield(char *&p) {
   char *const start = p;
   memset(start, ' ', 12);
-  if (nEB == 5) {
-    for (int i = 0; i < 5; ++i) printhex8(p, (uint32_t)EB[i]);
-  } else if (nEB < 5) {
-    for (int i = 0; i < nEB; ++i, ++p) printhex8(p, (uint32_t)EB[i]);
+  if (run.nEB == 5) {
+    for (int i = 0; i < 5; ++i) printhex8(p, (uint32_t)run.EB[i]);
+  } else if (run.nEB < 5) {
+    for (int i = 0; i < run.nEB; ++i, ++p) printhex8(p, (uint32_t)run.EB[i]);
   }
   p = start + 12;
 }
@@ -1210,12 +1245,12 @@ const int kCyclesWidth = 8;
 
 void listcyclesfield(char *&p) {
   char *const start = p;
-  if (cyclestaken >= 0) {
+  if (run.cyclestaken >= 0) {
     *p++ = '[';
-    _printdec(p, (uint32_t)cyclestaken);
-    if (cyclesnottaken != cyclestaken) {
+    _printdec(p, (uint32_t)run.cyclestaken);
+    if (run.cyclesnottaken != run.cyclestaken) {
       *p++ = '/';
-      _printdec(p, (uint32_t)cyclesnottaken);
+      _printdec(p, (uint32_t)run.cyclesnottaken);
     }
     *p++ = ']';
   }
@@ -1234,83 +1269,83 @@ void appendsource(char *&p, const char *text) {
 
 // Continuation lines: all bytes, 32 per line.
 void listbytes3(int address, size_t prefixLength) {
-  for (int i = 0; i < nEB; i += 32) {
-    char *p = pline + prefixLength;
+  for (int i = 0; i < run.nEB; i += 32) {
+    char *p = run.pline + prefixLength;
     printhex16(p, (uint32_t)(address + i));
     *p++ = ' ';
-    for (int j = i; j < nEB && j < i + 32; ++j) printhex8(p, (uint32_t)EB[j]);
+    for (int j = i; j < run.nEB && j < i + 32; ++j) printhex8(p, (uint32_t)run.EB[j]);
     *p++ = '\n';
-    ListOut(pline, (size_t)(p - pline));
+    ListOut(run.pline, (size_t)(p - run.pline));
   }
 }
 
 bool ListingSkipped() {
-  if (pass == 1 || !listfile || donotlist) {
-    nEB = 0;
-    cyclestaken = cyclesnottaken = -1;
-    donotlist = 0;
+  if (run.pass == 1 || !run.listfile || run.donotlist) {
+    run.nEB = 0;
+    run.cyclestaken = run.cyclesnottaken = -1;
+    run.donotlist = 0;
     return true;
   }
   return false;
 }
 
 void EndListedLine() {
-  epadres = (int32_t)CurAddress;
-  eadres = -1;
-  nEB = 0;
-  cyclestaken = cyclesnottaken = -1;
+  run.epadres = (int32_t)run.CurAddress;
+  run.eadres = -1;
+  run.nEB = 0;
+  run.cyclestaken = run.cyclesnottaken = -1;
 }
 
 }  // namespace
 
 void OpenList() {
-  if (!listfile) return;
-  listfp = OpenOutputFile("listing", listfilename, false);
-  setvbuf(listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
-  listUsed = 0;
+  if (!run.listfile) return;
+  run.listfp = OpenOutputFile("listing", run.listfilename, false);
+  setvbuf(run.listfp, nullptr, _IONBF, 0);  // listBuffer is the buffer: one write per flush
+  run.listUsed = 0;
 }
 
 void WriteListText(const char *text) {
-  if (listfp) ListOut(text, strlen(text));
+  if (run.listfp) ListOut(text, strlen(text));
 }
 
 void ListFile() {
   if (ListingSkipped()) return;
-  if (listmacro && !nEB) return;
-  const int32_t address = eadres == -1 ? epadres : eadres;
-  char *const start = ListReserve(sizeof(pline));
+  if (run.listmacro && !run.nEB) return;
+  const int32_t address = run.eadres == -1 ? run.epadres : run.eadres;
+  char *const start = ListReserve(sizeof(run.pline));
   char *p = start;
   printlcurlin(p);
   const size_t prefixLength = (size_t)(p - start);
   printhex16(p, (uint32_t)address);
   *p++ = ' ';
   listbytesfield(p);
-  if (cyclelisting) listcyclesfield(p);
-  if (listmacro) *p++ = '>';
-  appendsource(p, line);
-  if (nEB > 5) memcpy(pline, start, prefixLength);  // for the continuation lines
+  if (run.cyclelisting) listcyclesfield(p);
+  if (run.listmacro) *p++ = '>';
+  appendsource(p, run.line);
+  if (run.nEB > 5) memcpy(run.pline, start, prefixLength);  // for the continuation lines
   ListCommit(p);
-  if (nEB > 5) listbytes3(address, prefixLength);
+  if (run.nEB > 5) listbytes3(address, prefixLength);
   EndListedLine();
 }
 
 void ListFileSkip(const char *text) {
   if (ListingSkipped()) return;
-  if (listmacro) return;
-  const int32_t address = eadres == -1 ? epadres : eadres;
-  char *p = ListReserve(sizeof(pline));
+  if (run.listmacro) return;
+  const int32_t address = run.eadres == -1 ? run.epadres : run.eadres;
+  char *p = ListReserve(sizeof(run.pline));
   printlcurlin(p);
   printhex16(p, (uint32_t)address);
   *p++ = '~';
   memset(p, ' ', 12);
   p += 12;
-  if (cyclelisting) {
+  if (run.cyclelisting) {
     memset(p, ' ', kCyclesWidth);
     p += kCyclesWidth;
   }
   appendsource(p, text);
   ListCommit(p);
-  if (nEB) Error("Internal error lfs", nullptr, kFatal);
+  if (run.nEB) Error("Internal error lfs", nullptr, kFatal);
   EndListedLine();
 }
 
@@ -1331,12 +1366,6 @@ void WriteOutputFile(const char *role, const char *name, const void *data, size_
 
 namespace {
 
-struct MachineFile {
-  const char *role;
-  const char *name;
-  std::vector<unsigned char> data;
-};
-std::vector<MachineFile> machineFiles;
 
 void Put16(unsigned char *at, uint32_t v) {
   at[0] = (unsigned char)v;
@@ -1344,8 +1373,8 @@ void Put16(unsigned char *at, uint32_t v) {
 }
 
 // "8000h"-style address for messages.
-const char *AddressText(uint32_t address) {
-  static char text[16];
+std::string AddressText(uint32_t address) {
+  char text[16];
   snprintf(text, sizeof text, "%04Xh", address);
   return text;
 }
@@ -1355,17 +1384,17 @@ const char *AddressText(uint32_t address) {
 // expression or uses an unknown label.
 bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
   char buf[kLineSize];  // read as a line is
-  const int errorsBefore = ErrorCount;
+  const int errorsBefore = run.ErrorCount;
   bool ok = strlen(text) < sizeof buf;
   if (ok) {
     strcpy(buf, text);
-    ModuleName = nullptr;
-    vorlabp = const_cast<char *>("_");
-    macrolabp = nullptr;
+    run.ModuleName = nullptr;
+    run.vorlabp = const_cast<char *>("_");
+    run.macrolabp = nullptr;
     char *p = buf;
     ok = ParseExpression(p, value);
     while (IsLineBlank(*p)) ++p;
-    ok = ok && !*p && ErrorCount == errorsBefore;
+    ok = ok && !*p && run.ErrorCount == errorsBefore;
   }
   if (!ok) {
     char message[64];
@@ -1380,14 +1409,14 @@ bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high)
   if (value >= low && value <= high) return true;
   char message[64];
   snprintf(message, sizeof message, "Value out of range for %s", option);
-  Error(message, AddressText(value), kErrorPass2);
+  Error(message, AddressText(value).c_str(), kErrorPass2);
   return false;
 }
 
 // The first load address, in emission order, outside low..high; false when
 // there is none.
 bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
-  for (const LoadRun &r : loadRuns) {
+  for (const LoadRun &r : run.loadRuns) {
     if (r.address < low || r.address > high) {
       bad = r.address;
       return true;
@@ -1402,7 +1431,7 @@ bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
 
 uint32_t LowestAddress() {
   uint32_t low = UINT32_MAX;
-  for (const LoadRun &r : loadRuns) low = std::min(low, r.address);
+  for (const LoadRun &r : run.loadRuns) low = std::min(low, r.address);
   return low;
 }
 
@@ -1426,7 +1455,7 @@ void TapHeader(std::vector<unsigned char> &tap, unsigned char type, size_t lengt
   unsigned char h[17];
   h[0] = type;
   memset(h + 1, ' ', 10);
-  memcpy(h + 1, tapname, std::min(strlen(tapname), (size_t)10));
+  memcpy(h + 1, run.tapname, std::min(strlen(run.tapname), (size_t)10));
   Put16(h + 11, (uint32_t)length);
   Put16(h + 13, param1);
   Put16(h + 15, param2);
@@ -1441,7 +1470,7 @@ struct TapChunk {
 
 std::vector<TapChunk> TapChunks() {
   std::vector<TapChunk> chunks;
-  for (const LoadRun &r : loadRuns)
+  for (const LoadRun &r : run.loadRuns)
     for (size_t done = 0; done < r.length; done += kTapMaxData)
       chunks.push_back({r.address + (uint32_t)done, r.offset + done, std::min((size_t)r.length - done, kTapMaxData)});
   return chunks;
@@ -1475,18 +1504,18 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
 
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
-  if (loadRuns.empty()) {
+  if (run.loadRuns.empty()) {
     Error("No code for the tape file", nullptr, kErrorPass2);
     return;
   }
   if (FirstOutside(0, 0xFFFF, bad)) {
-    Error("Tape byte beyond FFFFh", AddressText(bad), kErrorPass2);
+    Error("Tape byte beyond FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (run.taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
   const std::vector<TapChunk> chunks = TapChunks();
   std::vector<unsigned char> tap;
-  if (taploader) {
+  if (run.taploader) {
     const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
     if (program.size() > kTapMaxData) {
       Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
@@ -1497,9 +1526,9 @@ void PrepareTape(uint32_t entry) {
   }
   for (const TapChunk &c : chunks) {
     TapHeader(tap, 3, c.length, c.address, 32768);
-    TapBlock(tap, 0xFF, loadBytes.data() + c.offset, c.length);
+    TapBlock(tap, 0xFF, run.loadBytes.data() + c.offset, c.length);
   }
-  machineFiles.push_back({"tape file", tapfilename, std::move(tap)});
+  run.machineFiles.push_back({"tape file", run.tapfilename, std::move(tap)});
 }
 
 // ---- snapshot
@@ -1508,16 +1537,16 @@ const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 
 void PrepareSnapshot(uint32_t entry) {
   uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
-  if (loadRuns.empty()) {
+  if (run.loadRuns.empty()) {
     Error("No code for the snapshot", nullptr, kErrorPass2);
     return;
   }
   if (FirstOutside(kRamStart, 0xFFFF, bad)) {
-    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad), kErrorPass2);
+    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
   if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
-  if (snaspexpression && !EvaluateOption("--sna-sp", snaspexpression, sp)) return;
+  if (run.snaspexpression && !EvaluateOption("--sna-sp", run.snaspexpression, sp)) return;
   if (sp == 0) sp = 0x10000;
   if (!CheckRange("--sna-sp", sp, kRamStart + 2, 0x10000)) return;
   const uint32_t stored = sp - 2;  // where the PC is pushed
@@ -1525,13 +1554,13 @@ void PrepareSnapshot(uint32_t entry) {
   std::vector<bool> used(kRamSize, false);
   unsigned char *const ram = sna.data() + kSnaHeader;
   memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
-  for (const LoadRun &r : loadRuns) {
-    memcpy(ram + (r.address - kRamStart), loadBytes.data() + r.offset, r.length);
+  for (const LoadRun &r : run.loadRuns) {
+    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
     for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
   }
   for (uint32_t a = stored; a < stored + 2; ++a)
     if (used[a - kRamStart]) {
-      Error("Snapshot stack overwrites the image", AddressText(a), kErrorPass2);
+      Error("Snapshot stack overwrites the image", AddressText(a).c_str(), kErrorPass2);
       return;
     }
   Put16(ram + (stored - kRamStart), entry);
@@ -1542,7 +1571,7 @@ void PrepareSnapshot(uint32_t entry) {
   Put16(h + 23, stored);
   h[25] = 1;  // interrupt mode
   h[26] = 7;  // border
-  machineFiles.push_back({"snapshot", snafilename, std::move(sna)});
+  run.machineFiles.push_back({"snapshot", run.snafilename, std::move(sna)});
 }
 
 // ---- Intel HEX
@@ -1572,9 +1601,9 @@ void HexUpper(std::string &hex, uint32_t upper) {
 void PrepareHex(bool withEntry, uint32_t entry) {
   std::string hex;
   uint32_t upper = 0;  // the upper 16 address bits in force
-  for (const LoadRun &r : loadRuns) {
+  for (const LoadRun &r : run.loadRuns) {
     uint32_t address = r.address;
-    const unsigned char *data = loadBytes.data() + r.offset;
+    const unsigned char *data = run.loadBytes.data() + r.offset;
     for (uint32_t left = r.length; left;) {
       if (address >> 16 != upper) HexUpper(hex, upper = address >> 16);
       const uint32_t n = std::min({left, 16u, 0x10000 - (address & 0xFFFF)});
@@ -1590,24 +1619,24 @@ void PrepareHex(bool withEntry, uint32_t entry) {
     HexRecord(hex, 0x05, 0, start, 4);
   }
   HexRecord(hex, 0x01, 0, nullptr, 0);
-  machineFiles.push_back({"HEX file", hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
+  run.machineFiles.push_back({"HEX file", run.hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
 }
 
 }  // namespace
 
 void PrepareMachineFiles() {
-  if (!loadtracking || ErrorCount) return;
-  uint32_t entry = loadRuns.empty() ? 0 : loadRuns[0].address;
-  const bool entryUsed = (tapfilename[0] && taploader) || snafilename[0] || hexfilename[0];
-  if (entryexpression && entryUsed && !EvaluateOption("--entry", entryexpression, entry)) return;
-  if (tapfilename[0]) PrepareTape(entry);
-  if (snafilename[0]) PrepareSnapshot(entry);
-  if (hexfilename[0]) PrepareHex(entryexpression != nullptr, entry);
+  if (!run.loadtracking || run.ErrorCount) return;
+  uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  const bool entryUsed = (run.tapfilename[0] && run.taploader) || run.snafilename[0] || run.hexfilename[0];
+  if (run.entryexpression && entryUsed && !EvaluateOption("--entry", run.entryexpression, entry)) return;
+  if (run.tapfilename[0]) PrepareTape(entry);
+  if (run.snafilename[0]) PrepareSnapshot(entry);
+  if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
 }
 
 void WriteMachineFiles() {
-  if (ErrorCount) return;
-  for (const MachineFile &f : machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
+  if (run.ErrorCount) return;
+  for (const MachineFile &f : run.machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
 }
 
 // ================================================================ export
@@ -1620,8 +1649,8 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value) {
 }
 
 void WriteExp(const char *name, uint32_t value) {
-  if (!expfp) {
-    expfp = OpenOutputFile("export file", expfilename, false);
+  if (!run.expfp) {
+    run.expfp = OpenOutputFile("export file", run.expfilename, false);
   }
-  WriteSymLine(expfp, name, value);
+  WriteSymLine(run.expfp, name, value);
 }

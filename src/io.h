@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "loose.h"
+#include "run.h"
 
 class CStringList;
 
@@ -29,20 +30,6 @@ class ScopedRestore {
 };
 
 // --- Source files ---
-// A source line is at most kLineSize - 1 characters; the buffer has room for
-// a block-wise scan past its end.
-static const unsigned kLineSize = 1024;
-static const unsigned kLinePad = 64;
-extern char line[kLineSize + kLinePad];
-extern FILE *input;
-extern char filename[kFileNameSize];
-extern uint32_t CurrentLocalLine;
-extern int IncludeLevel;
-extern uint32_t maxlin;
-extern int IsRunning;
-extern int lijst;            // 1 while recorded lines feed the readers
-extern CStringList *lijstp;  // next recorded line
-extern CStringList *lijstend;  // where the recorded lines end (null: at the list's end)
 
 // The main source checked as it will be read (found, readable, no output,
 // not UTF-16 or UTF-32) and noted as the first input, before any output
@@ -72,10 +59,6 @@ int SkipFile();
 int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin = nullptr, CStringList **stop = nullptr);
 
 // --- Diagnostics ---
-extern int ErrorCount, WarningCount;
-extern int PreviousErrorLine;
-extern int skiperrors;
-extern char eline[2048];
 // When an error is shown, and what follows it. Any error but a fatal one is
 // dropped after a kErrorSkipLine error on the same line.
 enum ErrorLevel {
@@ -88,21 +71,25 @@ enum ErrorLevel {
 };
 void Error(const char *message, const char *context, ErrorLevel level);
 void Warning(const char *message, const char *context);
-// Every exit with status 1 goes through here: a partly written image of
-// pass 2 is deleted, the listing kept, other unfinished outputs removed.
+// Thrown to end the assembly; the engine's entry catches it. `refused`: an
+// output would have destroyed a file, and nothing was written.
+struct AssemblyEnd {
+  int status;
+  bool refused;
+};
+// Every end with status 1 goes through here: a partly written image of
+// pass 2 is deleted, the listing kept, other unfinished outputs removed;
+// then AssemblyEnd is thrown.
 [[noreturn]] void ExitAssembler(int status);
 // An output that would destroy an input or another output: the one-line
-// reason, every output removed unwritten, exit status 1.
+// reason, every output removed unwritten, then the end (status 1).
 [[noreturn]] void RefuseOutput(const char *clash);
-// -E: "korvan" (the default) or "gnu"; false for any other name.
-extern int gnuformat;
-bool SetErrorFormat(const char *name);
+// A line of its own on standard output in both formats ("Path too long:
+// NAME"), kept as a record like every message.
+void Message(const char *message, const char *text);
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
-enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
-extern int warningsareerrors;
-extern bool warningOn[kWarnKinds];
 // Inline: detection points on the paths of every line test it first.
-inline bool WarningEnabled(WarningKind kind) { return warningOn[kind]; }
+inline bool WarningEnabled(WarningKind kind) { return run.warningOn[kind]; }
 // Applies one -W argument; false when it names no warning.
 bool SetWarningOption(const char *option);
 // An opt-in warning: reported like Warning when `kind` is on, else nothing.
@@ -154,12 +141,6 @@ struct OpenBlock {
 void ErrorOpenBlock(const char *message, ErrorLevel level);
 
 // --- Emission ---
-extern uint32_t CurAddress;
-extern int32_t eadres, epadres;
-extern int32_t EB[65536];
-extern int nEB;
-extern int32_t size;
-extern int destopen;  // the binary image of pass 2 is open
 void emit(int value);
 void EmitByte(int value);
 void EmitBytes(const int *list);
@@ -188,16 +169,8 @@ void BinIncFile(const char *fname, int offset, int length);
 // Load addresses of the emitted bytes, kept in pass 2 when a tape, snapshot
 // or HEX file is wanted. A byte loads at CurAddress + loaddelta: 0 except in
 // a PHASE block, whose bytes load where they stand in the sequence.
-extern int loadtracking;
-extern uint32_t loaddelta;
 
 // --- Listing ---
-extern int donotlist;
-extern int listmacro;
-extern int reglenwidth;
-// --cycles: T-states of the statement's instructions, set by the instruction
-// dispatch for the listing line (-1 when the statement has none).
-extern int cyclestaken, cyclesnottaken;
 void OpenList();
 void ListFile();
 void ListFileSkip(const char *text);

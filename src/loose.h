@@ -32,47 +32,32 @@ bool PathExists(const char *path);
 // search), so they name the file from the working directory. NoteInputFile
 // returns the kept copy of path, which lives for the whole run. The first
 // file noted is the source; `binary` marks an INCBIN file. Each is also known
-// by its device and inode, so that no output can be one of them.
+// by its identity, so that no output can be one of them.
 const char *NoteInputFile(const char *path, bool binary = false);
 int InputFileCount();
 const char *InputFilePath(int index);
-// The role of the input file that `path` is ("the source", "an included
-// file", "a binary include"), or nullptr when it is none of them.
-const char *InputRoleOf(const char *path);
 
-// --- Output files ---
-// An output is written under a temporary name beside its final name and
-// renamed over it when complete, so that the final name only ever holds a
-// complete file or none; a device (/dev/null, /dev/stdout) is written
-// directly. `role` names the kind of output in messages ("listing").
-//
+// --- Output files, through the run's output sink ---
 // OutputClash: why `name` may not be opened as an output of `role`, as
-// "ROLE NAME is ...", or nullptr. It may not be an input, nor an output of
-// another role open or written before, except a symbol file over the export
-// file (an output of the same role is the one it follows, as OUTPUT files).
+// "Output file is ...", or nullptr. It may not be an input, nor an output
+// of another role open or written before, except a symbol file over the
+// export file (an output of the same role is the one it follows, as OUTPUT
+// files). The text lives until the next call.
 const char *OutputClash(const char *role, const char *name);
 // Whether two names would be one output file (devices never are).
 bool SameOutput(const char *a, const char *b);
 // The open output that the input file at `path` would be, as for
-// OutputClash ("listing a.lst"), or nullptr.
+// OutputClash, or nullptr.
 const char *OpenOutputAt(const char *path);
-// Opens an output; with `keep`, the temporary file starts as a copy of the
-// existing file. nullptr when it cannot be created.
+// Opens an output; with `keep`, it starts as a copy of the existing file.
+// nullptr when it cannot be created.
 FILE *OpenOutput(const char *role, const char *name, bool keep);
-// Closes `f` with every write checked and renames it to its final name;
-// false on any failure, and then no file is left (an old one stays).
+// Completes `f` with every write checked; false on any failure, and then
+// no file is left (an old one stays).
 bool CommitOutput(FILE *f);
-// Closes `f` and removes its temporary file; an old file stays.
+// Drops `f` unfinished; an old file stays.
 void DiscardOutput(FILE *f);
 // Discards every open output (a refused or interrupted run).
 void DiscardOutputs();
-// Removes the temporary files on SIGINT, SIGTERM and SIGHUP before the
-// signal ends the run; SIGXFSZ is ignored, so that writes beyond the file
-// size limit fail and are reported. Dispositions that were ignored at start
-// stay so.
-void GuardOutputs();
-// Reopens stdin, stdout and stderr on /dev/null where they are closed, so
-// that no output file gets one of their descriptors.
-void ReopenStandardFiles();
 
 #endif

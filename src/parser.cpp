@@ -11,19 +11,10 @@
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
 #include "reader.h"
 #include "tables.h"
 #include "z80.h"
 
-char sline[2048];
-char *lp = sline;
-char *bp = sline;
-int comlin = 0;
-int comnxtlin = 0;
-int replacedefineteller = 0;
-uint32_t CurrentGlobalLine = 0;
-int synerr = 1;
 
 // ------------------------------------------------------------- expressions
 
@@ -32,13 +23,12 @@ namespace {
 // Parentheses and prefix operators nest through recursion; bound it so that
 // no line can exhaust the stack.
 const int kMaxExpressionDepth = 256;
-int expressionDepth = 0;
 
 struct DepthGuard {
   DepthGuard() {
-    if (++expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, kFatal);
+    if (++run.expressionDepth > kMaxExpressionDepth) Error("Expression nesting too deep", nullptr, kFatal);
   }
-  ~DepthGuard() { --expressionDepth; }
+  ~DepthGuard() { --run.expressionDepth; }
 };
 
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -256,11 +246,11 @@ inline bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <=
   if (((c == '#' || c == '$') && IsAlnum(p[1])) || c == '%') return getConstant(p, nval);
   if (c == '$') {
     ++p;
-    nval = CurAddress;
+    nval = run.CurAddress;
     return 1;
   }
   if (getCharConst(p, nval)) return 1;
-  if (synerr) Error("Syntax error", p, kErrorOnce);
+  if (run.synerr) Error("Syntax error", p, kErrorOnce);
   return 0;
 }
 
@@ -299,9 +289,9 @@ int ParseExpression(char *&p, uint32_t &nval) {
 }
 
 int ParseExpressionForward(char *&p, uint32_t &nval, bool &forward) {
-  IsLabelNotFound = 0;
+  run.IsLabelNotFound = 0;
   const int ok = ParseExpression(p, nval);
-  forward = IsLabelNotFound;
+  forward = run.IsLabelNotFound;
   return ok;
 }
 
@@ -310,8 +300,8 @@ int ParseExpressionForward(char *&p, uint32_t &nval, bool &forward) {
 // as a forward reference does). Its errors are reported in pass 2 only, so
 // the other values change nothing either.
 int ParseEmittedValue(char *&p, uint32_t &nval) {
-  if (pass != 1) return ParseExpression(p, nval);
-  const ScopedRestore skip(SkipLabelLookups, true);
+  if (run.pass != 1) return ParseExpression(p, nval);
+  const ScopedRestore skip(run.SkipLabelLookups, true);
   return ParseExpression(p, nval);
 }
 
@@ -320,7 +310,6 @@ int ParseEmittedValue(char *&p, uint32_t &nval) {
 namespace {
 
 const size_t kMaxSubstitutedLine = 1023;
-char rescanBuffer[2048];
 
 // Characters at which the substitution scan outside comments must look:
 // end, comment starts, quotes and identifier starts.
@@ -342,7 +331,7 @@ struct LineWriter {
   size_t n;
   bool overflow;
   void put(char c) {
-    if (n < sizeof(sline) - 1)
+    if (n < sizeof(run.sline) - 1)
       out[n++] = c;
     else
       overflow = true;
@@ -356,9 +345,9 @@ struct LineWriter {
     if (stop == kStopPlain.stop) {
       // Without identifiers to look at, the library's span search is fastest.
       size_t len = strcspn(s, ";/\"'");
-      if (n + len >= sizeof(sline)) {
+      if (n + len >= sizeof(run.sline)) {
         overflow = true;
-        len = sizeof(sline) - 1 - n;
+        len = sizeof(run.sline) - 1 - n;
       }
       memcpy(out + n, s, len);
       n += len;
@@ -366,16 +355,16 @@ struct LineWriter {
       return !overflow;
     }
     char *d = out + n;
-    char *const limit = out + sizeof(sline) - 1;
+    char *const limit = out + sizeof(run.sline) - 1;
     while (!stop[(unsigned char)*s] && d < limit) *d++ = *s++;
     n = (size_t)(d - out);
     if (d == limit && !stop[(unsigned char)*s]) overflow = true;
     return !overflow;
   }
   void write(const char *s, size_t len) {
-    if (n + len >= sizeof(sline)) {
+    if (n + len >= sizeof(run.sline)) {
       overflow = true;
-      len = sizeof(sline) - 1 - n;
+      len = sizeof(run.sline) - 1 - n;
     }
     char *d = out + n;
     n += len;
@@ -391,7 +380,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;
   const bool *const kScanStop =
-      DefineTable.empty() && !macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
+      run.DefineTable.empty() && !run.macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
   for (;;) {
     const bool open = earlier || openedHere;
     if (!open && !w.copyPlain(p, kScanStop)) break;
@@ -431,14 +420,14 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
       const char *start = p;
       while (islabchar(*p)) ++p;
       const size_t n = (size_t)(p - start);
-      const bool candidate = DefineTable.mayhave(c) || (macrolabp && MacroDefineTable.mayhave(c));
+      const bool candidate = run.DefineTable.mayhave(c) || (run.macrolabp && run.MacroDefineTable.mayhave(c));
       const char *rep = nullptr;
       if (candidate && n < kLineSize) {
         char id[kLineSize];
         memcpy(id, start, n);
         id[n] = 0;
-        rep = DefineTable.getverv(id);
-        if (!rep && macrolabp) rep = MacroDefineTable.getverv(id);
+        rep = run.DefineTable.getverv(id);
+        if (!rep && run.macrolabp) rep = run.MacroDefineTable.getverv(id);
       }
       if (rep) {
         w.puts(rep);
@@ -461,12 +450,12 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
 // at a time (the buffer has room to read past its end).
 size_t NextStop(const char *text, size_t at) {
 #ifdef KORVAN_SSE2
-  if (text == line) {
+  if (text == run.line) {
     const __m128i nul = _mm_setzero_si128(), semicolon = _mm_set1_epi8(';'), slash = _mm_set1_epi8('/'),
                   quote = _mm_set1_epi8('"'), prime = _mm_set1_epi8('\'');
     for (;; at += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + at));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(sline + at), block);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(run.sline + at), block);
       const __m128i stops =
           _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, nul), _mm_cmpeq_epi8(block, semicolon)),
                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, slash), _mm_cmpeq_epi8(block, quote)),
@@ -477,7 +466,7 @@ size_t NextStop(const char *text, size_t at) {
   }
 #endif
   const size_t n = strcspn(text + at, ";/\"'");
-  memcpy(sline + at, text + at, n + 1);
+  memcpy(run.sline + at, text + at, n + 1);
   return at + n;
 }
 
@@ -494,7 +483,7 @@ bool CopyPlainLine(const char *text) {
       // At the end of the line the NUL is copied already: no byte store
       // into the block just stored, which would hold up the block-wise
       // reads of the statement that follow.
-      if (c) sline[stop] = 0;
+      if (c) run.sline[stop] = 0;
       return true;
     }
     at = stop + 1;
@@ -505,7 +494,7 @@ bool CopyPlainLine(const char *text) {
     if (IsPrime(text + stop, text)) continue;
     size_t close = at;
     while (text[close] && text[close] != c) ++close;
-    memcpy(sline + at, text + at, close - at + 1);
+    memcpy(run.sline + at, text + at, close - at + 1);
     if (!text[close]) return true;  // an open string runs to the end of the line
     at = close + 1;
   }
@@ -513,27 +502,27 @@ bool CopyPlainLine(const char *text) {
 
 // The substitution scan, repeated while it replaces something.
 [[gnu::noinline]] char *ScanAndRescan(char *text) {
-  LineWriter w{sline, 0, false};
-  bool replaced = ScanLine(text, comlin, comnxtlin, w);
+  LineWriter w{run.sline, 0, false};
+  bool replaced = ScanLine(text, run.comlin, run.comnxtlin, w);
   while (true) {
     if (w.overflow || w.n > kMaxSubstitutedLine) Error("line too long after macro expansion", nullptr, kFatal);
-    if (!replaced) return sline;
-    if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
-    memcpy(rescanBuffer, sline, w.n + 1);
+    if (!replaced) return run.sline;
+    if (++run.replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
+    memcpy(run.rescanBuffer, run.sline, w.n + 1);
     // A rescan starts outside any block comment; comments that the
     // replacement text opens stay open for the following lines.
     int none = 0, opened = 0;
-    w = LineWriter{sline, 0, false};
-    replaced = ScanLine(rescanBuffer, none, opened, w);
-    comnxtlin += opened;
+    w = LineWriter{run.sline, 0, false};
+    replaced = ScanLine(run.rescanBuffer, none, opened, w);
+    run.comnxtlin += opened;
   }
 }
 
 }  // namespace
 
 char *ReplaceDefine(char *text) {
-  if (++replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
-  if (!comlin && !comnxtlin && DefineTable.empty() && !macrolabp && CopyPlainLine(text)) return sline;
+  if (++run.replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
+  if (!run.comlin && !run.comnxtlin && run.DefineTable.empty() && !run.macrolabp && CopyPlainLine(text)) return run.sline;
   return ScanAndRescan(text);
 }
 
@@ -551,17 +540,13 @@ const uint32_t kMaxLines = 0xFFFFFFFFu;
 #endif
 
 // Where the block comment that is still open began.
-char commentFile[sizeof(filename)];
-uint32_t commentLine = 0;
 
 void NoteCommentStart() {
-  memcpy(commentFile, filename, sizeof(filename));
-  commentLine = CurrentLocalLine;
+  memcpy(run.commentFile, run.filename, sizeof(run.filename));
+  run.commentLine = run.CurrentLocalLine;
 }
 
 // One saved line per macro expansion in progress.
-char savedSlines[kMaxMacroDepth][sizeof(sline)];
-int safeDepth = 0;
 
 // name-operator: a name that ends in "!" or "?" right before "=" takes in
 // the first character of what was meant as "!=" (or a blank was left out),
@@ -588,8 +573,8 @@ int safeDepth = 0;
     if ((size_t)n > sizeof(base)) continue;
     memcpy(base, word, (size_t)n - 1);
     base[n - 1] = 0;
-    const char *hidden = DefineTable.getverv(base) ? "define" : nullptr;
-    if (!hidden && macrolabp && MacroDefineTable.getverv(base)) hidden = "macro parameter";
+    const char *hidden = run.DefineTable.getverv(base) ? "define" : nullptr;
+    if (!hidden && run.macrolabp && run.MacroDefineTable.getverv(base)) hidden = "macro parameter";
     if (hidden)
       snprintf(message, sizeof(message), "Name \"%.*s\" takes in the \"%c\" before \"=\", so the %s \"%s\" is not replaced",
                n, word, p[-1], hidden, base);
@@ -604,15 +589,15 @@ int safeDepth = 0;
 }  // namespace
 
 void WarnOpenComment() {
-  if (!comlin || pass != 2) return;
-  char savedFile[sizeof(filename)];
-  memcpy(savedFile, filename, sizeof(filename));
-  const uint32_t savedLine = CurrentLocalLine;
-  memcpy(filename, commentFile, sizeof(filename));
-  CurrentLocalLine = commentLine;
+  if (!run.comlin || run.pass != 2) return;
+  char savedFile[sizeof(run.filename)];
+  memcpy(savedFile, run.filename, sizeof(run.filename));
+  const uint32_t savedLine = run.CurrentLocalLine;
+  memcpy(run.filename, run.commentFile, sizeof(run.filename));
+  run.CurrentLocalLine = run.commentLine;
   Warning("Unterminated block comment", nullptr);
-  memcpy(filename, savedFile, sizeof(filename));
-  CurrentLocalLine = savedLine;
+  memcpy(run.filename, savedFile, sizeof(run.filename));
+  run.CurrentLocalLine = savedLine;
 }
 
 namespace {
@@ -620,17 +605,17 @@ namespace {
 // The start of every statement line: counts it and puts its statement text
 // into sline, lp at it. False when the line lies inside a block comment.
 bool StartStatement() {
-  if (CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
-  ++CurrentGlobalLine;
-  comnxtlin = 0;
-  replacedefineteller = 0;
-  lp = ReplaceDefine(line);
-  if (comlin) {
-    comlin += comnxtlin;
+  if (run.CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
+  ++run.CurrentGlobalLine;
+  run.comnxtlin = 0;
+  run.replacedefineteller = 0;
+  run.lp = ReplaceDefine(run.line);
+  if (run.comlin) {
+    run.comlin += run.comnxtlin;
     return false;
   }
-  if (comnxtlin) NoteCommentStart();
-  comlin = comnxtlin;
+  if (run.comnxtlin) NoteCommentStart();
+  run.comlin = run.comnxtlin;
   return true;
 }
 
@@ -638,45 +623,45 @@ bool StartStatement() {
 
 void ParseLine(bool withLabel) {
   if (!StartStatement()) {
-    ListFileSkip(line);
+    ListFileSkip(run.line);
     return;
   }
-  if (WarningEnabled(kWarnNameOperator) && pass == 2) WarnNameOperators(lp);
-  if (*lp) {
+  if (WarningEnabled(kWarnNameOperator) && run.pass == 2) WarnNameOperators(run.lp);
+  if (*run.lp) {
     if (withLabel) ParseLabel();
     if (!SkipBlanks()) ParseMacro();
     if (!SkipBlanks()) ParseInstruction();
-    if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
+    if (!SkipBlanks()) Error("Unexpected", run.lp, kErrorPass2);
   }
   ListFile();
 }
 
 void ParseLineSafe(bool withLabel) {
-  if (safeDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
-  char *saved = savedSlines[safeDepth++];
-  char *savedLp = lp;
-  memcpy(saved, sline, sizeof(sline));
+  if (run.safeDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
+  char *saved = run.savedSlines[run.safeDepth++];
+  char *savedLp = run.lp;
+  memcpy(saved, run.sline, sizeof(run.sline));
   ParseLine(withLabel);
-  memcpy(sline, saved, sizeof(sline));
-  lp = savedLp;
-  --safeDepth;
+  memcpy(run.sline, saved, sizeof(run.sline));
+  run.lp = savedLp;
+  --run.safeDepth;
 }
 
 namespace {
 
 // The structure instance or macro expansion named at lp, if any.
 [[gnu::noinline]] void ExpandNamed() {
-  char *p = lp;
+  char *p = run.lp;
   const int global = SkipGlobalMark(p);
   char *id = getid(p);
   if (!id) return;
   char word[kLineSize];
   CopyBounded(word, id, sizeof(word));
-  if (StructureTable.emit(word, nullptr, p, global)) {
-    *lp = 0;
+  if (run.StructureTable.emit(word, nullptr, p, global)) {
+    *run.lp = 0;
     return;
   }
-  if (!global && MacroTable.emit(word, p)) *lp = 0;
+  if (!global && run.MacroTable.emit(word, p)) *run.lp = 0;
 }
 
 }  // namespace
@@ -685,8 +670,8 @@ namespace {
 // neither a structure nor a macro: a name written as global ("@") only a
 // structure, others only what starts with a letter some macro starts with.
 void ParseMacro() {
-  if (MacroTable.empty() && !StructureTable.mayhave(*lp)) return;  // the usual case, tested first
-  if (!StructureTable.mayhave(*lp) && (*lp == '@' || !MacroTable.mayhave(*lp))) return;
+  if (run.MacroTable.empty() && !run.StructureTable.mayhave(*run.lp)) return;  // the usual case, tested first
+  if (!run.StructureTable.mayhave(*run.lp) && (*run.lp == '@' || !run.MacroTable.mayhave(*run.lp))) return;
   ExpandNamed();
 }
 
@@ -695,18 +680,18 @@ void ParseMacro() {
 int ParseDirective(char *word, size_t length) {
   if (!length) {
     if (word[0] != '#' || word[1] != '#') return 0;
-    lp = word + 2;
+    run.lp = word + 2;
     uint32_t n;
     {
-      const ScopedRestore quiet(synerr, 0);
-      if (!ParseExpression(lp, n)) n = 4;
+      const ScopedRestore quiet(run.synerr, 0);
+      if (!ParseExpression(run.lp, n)) n = 4;
     }
-    AddressOfMAP += (0u - AddressOfMAP) & (n - 1);
+    run.AddressOfMAP += (0u - run.AddressOfMAP) & (n - 1);
     return 1;
   }
-  lp = word + length;
+  run.lp = word + length;
   if (DirectivesTable.zoek(word, length)) return 1;
-  lp = bp;
+  run.lp = run.bp;
   return 0;
 }
 
@@ -715,18 +700,18 @@ int ParseDirective(char *word, size_t length) {
 // nothing but the time taken.
 // lp stands at the statement: ParseLine has skipped the blanks.
 int ParseInstruction() {
-  bp = lp;
-  char *word = lp;
+  run.bp = run.lp;
+  char *word = run.lp;
   uint32_t hash;
   const size_t length = instrlength(word, hash);
   if (length) {
-    lp = word + length;
-    const int first = nEB;
+    run.lp = word + length;
+    const int first = run.nEB;
     if (OpCodeTable.zoek(word, length, hash)) {
-      if (cyclelisting) NoteCycles(first);
+      if (run.cyclelisting) NoteCycles(first);
       return 1;
     }
-    lp = bp;
+    run.lp = run.bp;
   }
   if (ParseDirective(word, length)) return 1;
   piZ80(word, length);
@@ -743,8 +728,8 @@ enum LabelKind { kAddress, kConstant, kAssignment, kField };
 uint32_t DefinitionValue(const char *forwardMessage) {
   uint32_t val;
   bool forward;
-  if (!ParseExpressionForward(lp, val, forward)) {
-    Error("Expression error", lp, kErrorPass2);
+  if (!ParseExpressionForward(run.lp, val, forward)) {
+    Error("Expression error", run.lp, kErrorPass2);
     val = 0;
   }
   if (forward) Error(forwardMessage, nullptr, kErrorPass1);
@@ -754,17 +739,17 @@ uint32_t DefinitionValue(const char *forwardMessage) {
 void EnterLabel(char *text, uint32_t val, LabelKind kind) {
   char *full = AddNewLabel(text);
   if (!full) return;
-  if (pass == 1) {
+  if (run.pass == 1) {
     if (kind == kAssignment) {
-      if (!LabelTable.insert(full, val, true)) Error("Impossible assign", full, kErrorPass1);
-    } else if (!LabelTable.insert(full, val, false)) {
+      if (!run.LabelTable.insert(full, val, true)) Error("Impossible assign", full, kErrorPass1);
+    } else if (!run.LabelTable.insert(full, val, false)) {
       Error("Duplicate label", full, kErrorPass1);
     }
   } else {
     char *t = text;
     uint32_t old;
     if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
-    if (kind == kAssignment && old != val) LabelTable.update(full, val);
+    if (kind == kAssignment && old != val) run.LabelTable.update(full, val);
   }
   FreeLabelName(full);
 }
@@ -776,13 +761,13 @@ namespace {
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
   char label[kLineSize];
-  char *end = LabelFieldEnd(lp);
-  const size_t n = std::min((size_t)(end - lp), sizeof(label) - 1);
-  memcpy(label, lp, n);
+  char *end = LabelFieldEnd(run.lp);
+  const size_t n = std::min((size_t)(end - run.lp), sizeof(label) - 1);
+  memcpy(label, run.lp, n);
   label[n] = 0;
-  lp = end;
-  const bool colon = *lp == ':';
-  if (colon) ++lp;
+  run.lp = end;
+  const bool colon = *run.lp == ':';
+  if (colon) ++run.lp;
   SkipBlanks();
 
   if (label[0] >= '0' && label[0] <= '9') {
@@ -792,7 +777,7 @@ namespace {
     }
     uint32_t number = 0;
     for (const char *c = label; *c >= '0' && *c <= '9'; ++c) number = number * 10 + (uint32_t)(*c - '0');
-    if (pass == 1) LocalLabelTable.insert(number, CurAddress);
+    if (run.pass == 1) run.LocalLabelTable.insert(number, run.CurAddress);
     return;
   }
 
@@ -806,32 +791,32 @@ namespace {
     val = DefinitionValue("Forward reference_2");
   } else if (needfield()) {
     kind = kField;
-    val = AddressOfMAP;
+    val = run.AddressOfMAP;
     uint32_t fieldSize;
     bool forward;
     {
-      const ScopedRestore quiet(synerr, 0);
-      if (ParseExpressionForward(lp, fieldSize, forward)) AddressOfMAP += fieldSize;
+      const ScopedRestore quiet(run.synerr, 0);
+      if (ParseExpressionForward(run.lp, fieldSize, forward)) run.AddressOfMAP += fieldSize;
     }
     if (forward) Error("Forward reference_3", nullptr, kErrorPass1);
   } else {
-    char *p = lp;
+    char *p = run.lp;
     const int global = SkipGlobalMark(p);
     SkipBlanks(p);
-    char *id = StructureTable.mayhave(*p) ? getid(p) : nullptr;  // only a structure's name is read
+    char *id = run.StructureTable.mayhave(*p) ? getid(p) : nullptr;  // only a structure's name is read
     if (id) {
       char word[kLineSize];
       CopyBounded(word, id, sizeof(word));
-      if (StructureTable.emit(word, label, p, global)) {
-        lp = p;
+      if (run.StructureTable.emit(word, label, p, global)) {
+        run.lp = p;
         return;
       }
     }
-    val = CurAddress;
+    val = run.CurAddress;
     // A keyword in the first column without a colon and without a statement
     // after it is most likely a statement that lost its indentation (a
     // failing statement after it reports it, see WarnStatementLabel).
-    if (!colon && !*lp && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
+    if (!colon && !*run.lp && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
   }
   EnterLabel(label, val, kind);
 }
@@ -849,9 +834,9 @@ void ParseLabel() {
 }
 
 void WarnStatementLabel() {
-  if (!sline[0] || isblankchar(sline[0])) return;
-  char *const end = LabelFieldEnd(sline);
-  if (*end != ':') WarnKeywordLabel(sline, (size_t)(end - sline), "is read as a label");
+  if (!run.sline[0] || isblankchar(run.sline[0])) return;
+  char *const end = LabelFieldEnd(run.sline);
+  if (*end != ':') WarnKeywordLabel(run.sline, (size_t)(end - run.sline), "is read as a label");
 }
 
 // -------------------------------------------------- structure definitions
@@ -860,30 +845,30 @@ namespace {
 
 // Member label of a definition line; sets prevlab (null when none).
 void ParseStructLabel(structcls *st) {
-  prevlab = nullptr;
+  run.prevlab = nullptr;
   if (white()) return;
-  if (*lp == '.') ++lp;
-  static char label[kLineSize];
+  if (*run.lp == '.') ++run.lp;
+  char *const label = run.structLabel;
   size_t n = 0;
-  while (islabchar(*lp)) {
-    if (n < sizeof(label) - 1) label[n++] = *lp;
-    ++lp;
+  while (islabchar(*run.lp)) {
+    if (n < sizeof(label) - 1) label[n++] = *run.lp;
+    ++run.lp;
   }
   label[n] = 0;
-  if (*lp == ':') ++lp;
+  if (*run.lp == ':') ++run.lp;
   SkipBlanks();
   if (!n) return;
   if (label[0] >= '0' && label[0] <= '9') {
     Error("Numberlabels not allowed within structs", nullptr, kErrorPass2);
     return;
   }
-  prevlab = label;
+  run.prevlab = label;
   st->addlabel(label);
 }
 
 uint32_t OptionalOperand(uint32_t fallback) {
   uint32_t v;
-  return ParseExpression(lp, v) ? v : fallback;
+  return ParseExpression(run.lp, v) ? v : fallback;
 }
 
 void ParseValueMember(structcls *st, structmembs kind) {
@@ -898,11 +883,11 @@ void ParseValueMember(structcls *st, structmembs kind) {
 
 void ParseBlockMember(structcls *st) {
   uint32_t length, fill = 0;
-  if (!ParseExpression(lp, length)) {
+  if (!ParseExpression(run.lp, length)) {
     Error("Expression expected", nullptr, kErrorPass1);
     length = 1;
   }
-  if (comma(lp) && !ParseExpression(lp, fill)) {
+  if (comma(run.lp) && !ParseExpression(run.lp, fill)) {
     Error("Expression expected", nullptr, kErrorPass1);
     fill = 0;
   }
@@ -915,7 +900,7 @@ void ParseBlockMember(structcls *st) {
 // as long as the structure and members stand at their offsets.
 void ParseAlignMember(structcls *st) {
   uint32_t n;
-  if (!ParseExpression(lp, n)) n = 4;
+  if (!ParseExpression(run.lp, n)) n = 4;
   const uint32_t gap = (0u - st->totalSize) & (n - 1);
   if (!gap) return;
   structmembicls item{st->totalSize, gap, 0, SMEMBBLOCK, nullptr};
@@ -923,24 +908,24 @@ void ParseAlignMember(structcls *st) {
 }
 
 void ParseNestedMember(structcls *st) {
-  char *p = lp;
+  char *p = run.lp;
   const int global = SkipGlobalMark(p);
   char *id = getid(p);
   if (!id) return;
-  structcls *inner = StructureTable.zoek(id, global);
+  structcls *inner = run.StructureTable.zoek(id, global);
   if (!inner) return;
   if (inner == st) {
     Error("Recursive structure", nullptr, kErrorPass1);
-    lp += strlen(lp);
+    run.lp += strlen(run.lp);
     return;
   }
-  lp = p;
+  run.lp = p;
   st->cpylabels(inner);
-  st->cpymembs(inner, lp);
+  st->cpymembs(inner, run.lp);
 }
 
 void ParseInSTRUCTion(structcls *st) {
-  const structmembs kind = (structmembs)GetStructMemberId(lp);
+  const structmembs kind = (structmembs)GetStructMemberId(run.lp);
   switch (kind) {
     case SMEMBBYTE:
     case SMEMBWORD:
@@ -955,9 +940,9 @@ void ParseInSTRUCTion(structcls *st) {
 }  // namespace
 
 void ParseStructLine(structcls *st) {
-  if (!StartStatement() || !*lp) return;
+  if (!StartStatement() || !*run.lp) return;
   ParseStructLabel(st);
   if (SkipBlanks()) return;
   ParseInSTRUCTion(st);
-  if (!SkipBlanks()) Error("Unexpected", lp, kErrorPass2);
+  if (!SkipBlanks()) Error("Unexpected", run.lp, kErrorPass2);
 }

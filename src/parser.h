@@ -6,14 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-extern char sline[2048];   // statement text after substitution
-extern char *lp;           // statement cursor
-extern char *bp;           // start of the statement word
-extern int comlin;         // block comments open at the start of the line
-extern int comnxtlin;      // block comments opened on this line, still open
-extern int replacedefineteller;
-extern uint32_t CurrentGlobalLine;
-extern int synerr;
 
 int ParseExpression(char *&p, uint32_t &nval);
 // ParseExpression that also tells whether the expression used a label not

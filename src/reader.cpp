@@ -4,22 +4,17 @@
 #include <cstring>
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 
-int cpc = ')';
 
 namespace {
 
 // Names handed out by getid/getinstr/getfilename: a small ring of fixed
 // buffers, so that a caller may hold a few names at once without allocating.
-const int kNameBuffers = 8;
-char nameRing[kNameBuffers][kLineSize];  // a word of a line fits
-int nameNext = 0;
 
 char *NextNameBuffer() {
-  char *b = nameRing[nameNext];
-  nameNext = (nameNext + 1) % kNameBuffers;
+  char *b = run.nameRing[run.nameNext];
+  run.nameNext = (run.nameNext + 1) % StatementState::kNameBuffers;
   return b;
 }
 
@@ -126,32 +121,32 @@ int cmphstr(char *&p, const char *word) {
 }
 
 int needequ() {
-  char *p = lp;
+  char *p = run.lp;
   SkipBlanks(p);
   if (*p == '.') ++p;
   if (!cmphstr(p, "equ")) return 0;
-  lp = p;
+  run.lp = p;
   return 1;
 }
 
 int needassign() {
-  char *p = lp;
+  char *p = run.lp;
   SkipBlanks(p);
   if (*p != '=') return 0;
-  lp = p + 1;
+  run.lp = p + 1;
   return 1;
 }
 
 int needfield() {
-  char *p = lp;
+  char *p = run.lp;
   SkipBlanks(p);
   if (*p == '#') {
-    lp = p + 1;
+    run.lp = p + 1;
     return 1;
   }
   if (*p == '.') ++p;
   if (!cmphstr(p, "field")) return 0;
-  lp = p;
+  run.lp = p;
   return 1;
 }
 
@@ -176,9 +171,9 @@ int oparen(char *&p, char c) {
   SkipBlanks(p);
   if (*p != c) return 0;
   switch (c) {
-    case '[': cpc = ']'; break;
-    case '(': cpc = ')'; break;
-    case '{': cpc = '}'; break;
+    case '[': run.cpc = ']'; break;
+    case '(': run.cpc = ')'; break;
+    case '{': run.cpc = '}'; break;
     default: break;
   }
   ++p;
@@ -582,7 +577,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
         Error("Syntax error", s - 1, kErrorSkipLine);
         break;
       }
-      if (WarningEnabled(kWarnStringEscape) && pass == 2) WarnStringEscapes(s, p);
+      if (WarningEnabled(kWarnStringEscape) && run.pass == 2) WarnStringEscapes(s, p);
       bool full = false;
       for (char *c = s; c < p; ++c) {
         if (t == 128) {
@@ -598,7 +593,7 @@ int getBytes(char *&p, int *e, int add, int dc) {
       ++p;
       if (dc == 1) e[t - 1] |= 128;
     } else {
-      if (*p == '\'' && WarningEnabled(kWarnStringEscape) && pass == 2) WarnQuotedBytes(p);
+      if (*p == '\'' && WarningEnabled(kWarnStringEscape) && run.pass == 2) WarnQuotedBytes(p);
       uint32_t val;
       if (!ParseEmittedValue(p, val)) {
         Error("Syntax error", p, kErrorSkipLine);

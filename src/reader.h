@@ -6,11 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "run.h"
 #ifdef KORVAN_SSE2
 #include <emmintrin.h>
 #endif
 
-extern int cpc;  // the partner of the bracket oparen opened last
 
 // Character classes of the scanner, one table lookup each.
 enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
@@ -22,7 +23,6 @@ inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel
 // first compare.
 inline bool isblankchar(char c) { return (signed char)c <= ' ' && c != 0; }
 
-extern char *lp;  // the statement cursor (parser)
 
 #ifdef KORVAN_SSE2
 // 16 bytes from kKeepMask + 16 - n: 0xFF for the first n, 0 after them.
@@ -37,10 +37,10 @@ inline __m128i KeepBytes(__m128i block, int n) {
 inline void SkipBlanks(char *&p) {
   while (isblankchar(*p)) ++p;
 }
-inline int white() { return isblankchar(*lp); }
+inline int white() { return isblankchar(*run.lp); }
 inline int SkipBlanks() {
-  SkipBlanks(lp);
-  return *lp == 0;
+  SkipBlanks(run.lp);
+  return *run.lp == 0;
 }
 
 // getid/getinstr return a scanner-owned buffer (valid until a few more

@@ -12,7 +12,6 @@
 #endif
 
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "z80.h"
@@ -20,23 +19,9 @@
 // Construction order of the global tables matters to nobody but is kept as
 // documented: labels, temporary labels, defines, macro arguments, macros,
 // structures, then the keyword tables.
-CLabelTable LabelTable;
-CLocalLabelTable LocalLabelTable;
-CDefineTable DefineTable;
-CMacroDefineTable MacroDefineTable;
-CMacroTable MacroTable;
-CStructureTable StructureTable;
 CFunctionTable DirectivesTable;
 CFunctionTable OpCodeTable;
 
-char *ModuleName = nullptr;
-char *vorlabp = nullptr;
-char *macrolabp = nullptr;
-int IsLabelNotFound = 0;
-bool SkipLabelLookups = false;
-int macronummer = 0;
-char temp[kFullNameSize];
-char *prevlab = nullptr;
 
 namespace {
 
@@ -144,13 +129,14 @@ int CFunctionTable::store(const char *name, pFun handler) {
 
 int CFunctionTable::insert(const char *name, pFun handler) {
   if (!store(name, handler)) return 0;
+  char upper[64];
   size_t n = 0;
-  for (; name[n] && n < sizeof(temp) - 1; ++n) {
+  for (; name[n] && n < sizeof(upper) - 1; ++n) {
     const char c = name[n];
-    temp[n] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+    upper[n] = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
   }
-  temp[n] = 0;
-  return store(temp, handler);
+  upper[n] = 0;
+  return store(upper, handler);
 }
 
 int CFunctionTable::insertd(const char *name, pFun handler) {
@@ -215,12 +201,13 @@ namespace {
 // words. The copies are cut from large blocks, one after the other: labels
 // defined together lie together, without a heap header each.
 char *PaddedName(const char *name) {
-  static char *block = nullptr;
-  static size_t left = 0;
+  char *&block = run.nameBlock;
+  size_t &left = run.nameLeft;
   const size_t n = strlen(name), size = (n / 8 + 1) * 8;
   if (size > left) {
     left = size > 65536 ? size : 65536;
-    block = new char[left]();
+    run.nameBlocks.emplace_back(new char[left]());
+    block = run.nameBlocks.back().get();
   }
   char *copy = block;
   block += size;
@@ -326,18 +313,18 @@ int CLabelTable::zoek(const char *name, size_t length, uint32_t fullHash, uint32
 int CLabelTable::found(int slot, uint32_t &value) {
   if (slot < 0) {
     value = 0;
-    IsLabelNotFound = 1;
+    run.IsLabelNotFound = 1;
     return 0;
   }
   labtabentrycls &e = entries[SlotIndex(slots[slot])];
   value = e.value;
-  if (pass == 2) ++e.uses;
+  if (run.pass == 2) ++e.uses;
   return 1;
 }
 
 void CLabelTable::dump() {
-  if (!listfile) {
-    listfile = 1;
+  if (!run.listfile) {
+    run.listfile = 1;
     OpenList();
   }
   WriteListText("\nvalue      label\n");
@@ -351,10 +338,10 @@ void CLabelTable::dump() {
 }
 
 void CLabelTable::dumpsym() {
-  FILE *f = OpenOutputFile("symbol file", symfilename);
+  FILE *f = OpenOutputFile("symbol file", run.symfilename);
   for (int i = 1; i < nextIndex; ++i)
     if (IsLetter(entries[i].name[0])) WriteSymLine(f, entries[i].name, entries[i].value);
-  CloseOutputFile(f, symfilename);
+  CloseOutputFile(f, run.symfilename);
 }
 
 // -------------------------------------------------------------- label names
@@ -392,23 +379,22 @@ namespace {
 
 // A full-name buffer handed back by its user, given out again by the next
 // AddNewLabel: most definitions then need no heap call.
-char *spareLabelName = nullptr;
 
 char *NewLabelName() {
-  char *buffer = spareLabelName;
-  spareLabelName = nullptr;
+  char *buffer = run.spareLabelName;
+  run.spareLabelName = nullptr;
   return buffer ? buffer : new char[kFullNameSize];
 }
 
 }  // namespace
 
 void FreeLabelName(char *full) {
-  if (spareLabelName) delete[] spareLabelName;
-  spareLabelName = full;
+  if (run.spareLabelName) delete[] run.spareLabelName;
+  run.spareLabelName = full;
 }
 
 char *AddNewLabel(const char *text) {
-  bool inMacro = macrolabp != nullptr;
+  bool inMacro = run.macrolabp != nullptr;
   if (inMacro && *text == '@') {
     ++text;
     inMacro = false;
@@ -429,17 +415,17 @@ char *AddNewLabel(const char *text) {
 
   char *full = NewLabelName();
   if (local && inMacro) {
-    JoinName(full, kFullNameSize, macrolabp, ">", nullptr, "", name);
+    JoinName(full, kFullNameSize, run.macrolabp, ">", nullptr, "", name);
   } else if (local) {
-    JoinName(full, kFullNameSize, ModuleName, ".", vorlabp, ".", name);
+    JoinName(full, kFullNameSize, run.ModuleName, ".", run.vorlabp, ".", name);
   } else {
-    if (absolute || !ModuleName)
+    if (absolute || !run.ModuleName)
       memcpy(full, name, keep + 1);
     else
-      JoinName(full, kFullNameSize, ModuleName, ".", nullptr, "", name);
-    static char currentGlobal[kMaxLabelLength + 1];
+      JoinName(full, kFullNameSize, run.ModuleName, ".", nullptr, "", name);
+    char *const currentGlobal = run.currentGlobal;
     memcpy(currentGlobal, name, keep + 1);
-    vorlabp = currentGlobal;
+    run.vorlabp = currentGlobal;
   }
   return full;
 }
@@ -471,8 +457,8 @@ inline unsigned LabelBytes(__m128i block) {
 // 16 bytes at a time.
 size_t CopyLabelName(const char *p, char *name) {
 #ifdef KORVAN_SSE2
-  const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)sline;
-  if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(sline)) {
+  const uintptr_t at = (uintptr_t)p, begin = (uintptr_t)run.sline;
+  if (at >= begin && at + kMaxLabelLength + 16 <= begin + sizeof(run.sline)) {
     size_t off = 0;
     for (; off <= kMaxLabelLength; off += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + off));
@@ -534,25 +520,25 @@ inline int ReadReferenceName(char *&p, char *name, const char *prefix, const cha
 
 // Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
 bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, value)) return true;
-  IsLabelNotFound = savedNotFound;
+  if (run.LabelTable.zoek(fullname, value)) return true;
+  run.IsLabelNotFound = savedNotFound;
   return false;
 }
 
 // The same for a name whose full hash is known.
 bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
-  if (LabelTable.zoek(fullname, hash, value)) return true;
-  IsLabelNotFound = savedNotFound;
+  if (run.LabelTable.zoek(fullname, hash, value)) return true;
+  run.IsLabelNotFound = savedNotFound;
   return false;
 }
 
 // The end of a reference not found: 0 with IsLabelNotFound set, reported in
 // pass 2 under the full name in temp.
 int LabelNotFound(const char *name, uint32_t &value) {
-  IsLabelNotFound = 1;
+  run.IsLabelNotFound = 1;
   value = 0;
-  if (pass == 2) {
-    Error("Label not found", temp, kErrorPass2);
+  if (run.pass == 2) {
+    Error("Label not found", run.temp, kErrorPass2);
     WarnMixedOperand(name);
   }
   return 1;
@@ -563,32 +549,32 @@ int LabelNotFound(const char *name, uint32_t &value) {
 // it is read but not looked up: it reads as 0.
 int PlainLabelValue(char *&p, uint32_t &value) {
   size_t length;
-  const int got = ReadReferenceName(p, temp, "", "3Label too long", length);
+  const int got = ReadReferenceName(p, run.temp, "", "3Label too long", length);
   if (!got) return 0;
-  if (SkipLabelLookups && !macrolabp && got == kWholeName) {
+  if (run.SkipLabelLookups && !run.macrolabp && got == kWholeName) {
     value = 0;
     return 1;
   }
-  if (LabelTable.zoek(temp, length, CLabelTable::NameHash(temp, length), value)) return 1;
-  return LabelNotFound(temp, value);
+  if (run.LabelTable.zoek(run.temp, length, CLabelTable::NameHash(run.temp, length), value)) return 1;
+  return LabelNotFound(run.temp, value);
 }
 
 // The other references: macro-local, local, absolute and module names, and
 // plain names in a macro expansion.
 [[gnu::noinline]] int QualifiedLabelValue(char *&p, uint32_t &value) {
-  const int savedNotFound = IsLabelNotFound;
+  const int savedNotFound = run.IsLabelNotFound;
   char name[kNameBuffer];
   size_t length;
   bool skipMacroLocal = false;
-  if (macrolabp && *p == '@') {
+  if (run.macrolabp && *p == '@') {
     ++p;
     skipMacroLocal = true;
   }
-  if (macrolabp && !skipMacroLocal && *p == '.') {
+  if (run.macrolabp && !skipMacroLocal && *p == '.') {
     char *q = p + 1;
     if (!ReadReferenceName(q, name, "", "2Label too long", length)) return 0;
-    JoinName(temp, sizeof(temp), macrolabp, ">", nullptr, "", name);
-    char *candidate = temp;
+    JoinName(run.temp, sizeof(run.temp), run.macrolabp, ">", nullptr, "", name);
+    char *candidate = run.temp;
     for (;;) {
       if (TryLabel(candidate, value, savedNotFound)) {
         p = q;
@@ -602,25 +588,25 @@ int PlainLabelValue(char *&p, uint32_t &value) {
   }
   const bool local = *p == '.';
   const bool absolute = *p == '@';
-  if (!local && !absolute && !ModuleName) return PlainLabelValue(p, value);
+  if (!local && !absolute && !run.ModuleName) return PlainLabelValue(p, value);
   if (local || absolute) ++p;
   const char *prefix = local ? "." : absolute ? "@" : "";
   if (!ReadReferenceName(p, name, prefix, "3Label too long", length)) return 0;
   const uint32_t hash = CLabelTable::NameHash(name, length);
   if (local) {
-    JoinName(temp, sizeof(temp), ModuleName, ".", vorlabp, ".", name);
-    if (TryLabel(temp, value, savedNotFound)) return 1;
+    JoinName(run.temp, sizeof(run.temp), run.ModuleName, ".", run.vorlabp, ".", name);
+    if (TryLabel(run.temp, value, savedNotFound)) return 1;
   } else if (absolute) {
-    CopyBounded(temp, name, sizeof(temp));
-    if (TryLabel(temp, hash, value, savedNotFound)) return 1;
+    CopyBounded(run.temp, name, sizeof(run.temp));
+    if (TryLabel(run.temp, hash, value, savedNotFound)) return 1;
   } else {
-    JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
-    if (TryLabel(temp, value, savedNotFound)) return 1;
+    JoinName(run.temp, sizeof(run.temp), run.ModuleName, ".", nullptr, "", name);
+    if (TryLabel(run.temp, value, savedNotFound)) return 1;
     if (TryLabel(name, hash, value, savedNotFound)) {
-      CopyBounded(temp, name, sizeof(temp));
+      CopyBounded(run.temp, name, sizeof(run.temp));
       return 1;
     }
-    JoinName(temp, sizeof(temp), ModuleName, ".", nullptr, "", name);
+    JoinName(run.temp, sizeof(run.temp), run.ModuleName, ".", nullptr, "", name);
   }
   return LabelNotFound(name, value);
 }
@@ -628,7 +614,7 @@ int PlainLabelValue(char *&p, uint32_t &value) {
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
-  if (macrolabp || ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
+  if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
   return PlainLabelValue(p, value);
 }
 
@@ -638,7 +624,7 @@ CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr) {}
 
 void CLocalLabelTable::insert(uint32_t number, uint32_t value) {
   loklabtabentrycls *e = new loklabtabentrycls;
-  e->lineNumber = CurrentGlobalLine;
+  e->lineNumber = run.CurrentGlobalLine;
   e->number = number;
   e->value = value;
   e->next = nullptr;
@@ -670,14 +656,14 @@ std::vector<loklabtabentrycls *>::const_iterator FirstAfter(const std::vector<lo
 uint32_t CLocalLabelTable::zoekf(uint32_t number) {
   const auto *v = entriesOf(number);
   if (!v) return 0xFFFFFFFFu;
-  const auto it = FirstAfter(*v, CurrentGlobalLine);
+  const auto it = FirstAfter(*v, run.CurrentGlobalLine);
   return it == v->end() ? 0xFFFFFFFFu : (*it)->value;
 }
 
 uint32_t CLocalLabelTable::zoekb(uint32_t number) {
   const auto *v = entriesOf(number);
   if (!v) return 0xFFFFFFFFu;
-  const auto it = FirstAfter(*v, CurrentGlobalLine);
+  const auto it = FirstAfter(*v, run.CurrentGlobalLine);
   return it == v->begin() ? 0xFFFFFFFFu : (*(it - 1))->value;
 }
 
@@ -694,9 +680,9 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
   if (!backward && !forward) return 0;
   const char after = p[1];
   if (IsLetter(after) || (after >= '0' && after <= '9')) return 0;
-  const uint32_t v = backward ? LocalLabelTable.zoekb(number) : LocalLabelTable.zoekf(number);
+  const uint32_t v = backward ? run.LocalLabelTable.zoekb(number) : run.LocalLabelTable.zoekf(number);
   if (v == 0xFFFFFFFFu) {
-    if (pass == 2) {
+    if (run.pass == 2) {
       char ctx[kLineSize];
       const size_t n = (size_t)(p - digits) < sizeof(ctx) - 1 ? (size_t)(p - digits) : sizeof(ctx) - 1;
       memcpy(ctx, digits, n);
@@ -826,19 +812,18 @@ const char *CMacroDefineTable::getverv(const char *name) {
 
 namespace {
 
-int macroDepth = 0;
 // Macro-local prefixes, one reusable buffer per nesting depth.
 std::vector<std::string> prefixBuffers(kMaxMacroDepth + 1);
 
 // Frees the argument bindings made since `keep` was the head.
 void DropBindings(CDefineTableEntry *keep) {
-  CDefineTableEntry *e = MacroDefineTable.getdefs();
+  CDefineTableEntry *e = run.MacroDefineTable.getdefs();
   while (e && e != keep) {
     CDefineTableEntry *n = e->next;
     FreeDefineEntry(e);
     e = n;
   }
-  MacroDefineTable.setdefs(keep);
+  run.MacroDefineTable.setdefs(keep);
 }
 
 // Reads one macro argument at p into arg; false when the line ends first.
@@ -925,25 +910,25 @@ void CMacroTable::add(const char *nname, char *&p) {
 int CMacroTable::emit(const char *nname, char *&p) {
   CMacroTableEntry *m = find(nname);
   if (!m) return 0;
-  if (macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
-  char *const savedPrefix = macrolabp;
-  const ScopedRestore keptPrefix(macrolabp);
-  std::string &prefix = prefixBuffers[macroDepth];
-  prefix = std::to_string(macronummer++);
+  if (run.macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
+  char *const savedPrefix = run.macrolabp;
+  const ScopedRestore keptPrefix(run.macrolabp);
+  std::string &prefix = prefixBuffers[run.macroDepth];
+  prefix = std::to_string(run.macronummer++);
   if (savedPrefix) {
     prefix += '.';
     prefix += savedPrefix;
   } else {
-    MacroDefineTable.init();
+    run.MacroDefineTable.init();
   }
-  macrolabp = &prefix[0];
-  CDefineTableEntry *savedDefs = MacroDefineTable.getdefs();
+  run.macrolabp = &prefix[0];
+  CDefineTableEntry *savedDefs = run.MacroDefineTable.getdefs();
 
   char arg[kLineSize];
   for (CStringList *a = m->args; a; a = a->next) {
     bool ok = ReadMacroArgument(p, arg, sizeof(arg));
     if (ok) {
-      MacroDefineTable.AddMacro(a->string, arg);
+      run.MacroDefineTable.AddMacro(a->string, arg);
       SkipBlanks(p);
       if (a->next) {
         ok = *p == ',';
@@ -959,24 +944,24 @@ int CMacroTable::emit(const char *nname, char *&p) {
     }
   }
   SkipBlanks(p);
-  lp = p;
+  run.lp = p;
   if (*p) Error("Too many arguments for macro", nname, kErrorPass2);
 
   ListFile();
   {
-    const ScopedRestore keptLine(line);
-    const ScopedRestore keptLijst(lijst, 1), keptListmacro(listmacro, 1);
-    const ScopedRestore keptLijstp(lijstp, m->body);
-    const ScopedRestore keptLijstend(lijstend, (CStringList *)nullptr);
-    const ScopedRestore deeper(macroDepth, macroDepth + 1);
+    const ScopedRestore keptLine(run.line);
+    const ScopedRestore keptLijst(run.lijst, 1), keptListmacro(run.listmacro, 1);
+    const ScopedRestore keptLijstp(run.lijstp, m->body);
+    const ScopedRestore keptLijstend(run.lijstend, (CStringList *)nullptr);
+    const ScopedRestore deeper(run.macroDepth, run.macroDepth + 1);
     const ReadingContext expansion(ReadingContext::kMacro, m->name, CurrentPlace());
-    while (lijstp && IsRunning) {
+    while (run.lijstp && run.IsRunning) {
       NextRecordedLine();
       ParseLineSafe(true);
     }
   }
   DropBindings(savedDefs);
-  donotlist = 1;
+  run.donotlist = 1;
   return 2;
 }
 
@@ -986,7 +971,6 @@ namespace {
 
 // One instance emits at most this many bytes (the listing byte list).
 const uint32_t kMaxInstanceBytes = 65536;
-int instanceBytes[kMaxInstanceBytes + 1];
 
 inline bool IsValueKind(structmembs k) {
   return k == SMEMBBYTE || k == SMEMBWORD || k == SMEMBD24 || k == SMEMBDWORD;
@@ -997,8 +981,8 @@ inline bool IsValueKind(structmembs k) {
 bool DefineStructLabel(const char *text, uint32_t value) {
   char *full = AddNewLabel(text);
   if (!full) return false;
-  if (pass == 1) {
-    if (!LabelTable.insert(full, value, false)) Error("Duplicate label", full, kErrorPass1);
+  if (run.pass == 1) {
+    if (!run.LabelTable.insert(full, value, false)) Error("Duplicate label", full, kErrorPass1);
   } else {
     char buf[kFullNameSize];
     snprintf(buf, sizeof(buf), "%s", text);
@@ -1018,7 +1002,7 @@ void ComposeLabel(char *dst, size_t cap, const char *a, const char *b) {
 // Reads an optional value; the default when none evaluates.
 uint32_t OptionalValue(char *&p, uint32_t fallback) {
   uint32_t v;
-  const ScopedRestore quiet(synerr, 0);
+  const ScopedRestore quiet(run.synerr, 0);
   if (!ParseExpression(p, v)) v = fallback;
   return v;
 }
@@ -1053,10 +1037,9 @@ void ExpectClosingBraces(char *&p, int braces) {
 // Items of all structures of a pass. A nested structure copies the items of
 // the inner one, so a few lines could ask for exponentially many.
 const uint32_t kMaxStructureItems = 1u << 18;
-uint32_t structureItems = 0;
 
 structmembicls *NewItem(uint32_t offset, uint32_t length, uint32_t fill, structmembs kind) {
-  if (++structureItems > kMaxStructureItems) Error("Structures too large", nullptr, kFatal);
+  if (++run.structureItems > kMaxStructureItems) Error("Structures too large", nullptr, kFatal);
   structmembicls *m = new structmembicls;
   m->offset = offset;
   m->length = length;
@@ -1116,10 +1099,10 @@ void structcls::copymemb(structmembicls *item, uint32_t fill) {
 }
 
 void structcls::cpylabels(structcls *st) {
-  if (!prevlab) return;
+  if (!run.prevlab) return;
   char name[kFullNameSize];
   for (structmembncls *m = st->mnf; m; m = m->next) {
-    ComposeLabel(name, sizeof(name), prevlab, m->name);
+    ComposeLabel(name, sizeof(name), run.prevlab, m->name);
     copylabel(name, totalSize + m->offset);
   }
 }
@@ -1142,12 +1125,12 @@ void structcls::deflab() {
 }
 
 void structcls::emitlab(const char *label) {
-  const bool valid = DefineStructLabel(label, CurAddress);
+  const bool valid = DefineStructLabel(label, run.CurAddress);
   char name[kFullNameSize];
   for (structmembncls *m = mnf; m; m = m->next) {
     ComposeLabel(name, sizeof(name), label, m->name);
     if (valid)
-      DefineStructLabel(name, CurAddress + m->offset);
+      DefineStructLabel(name, run.CurAddress + m->offset);
     else
       Error("Illegal labelname", name, kErrorPass1);
   }
@@ -1161,7 +1144,7 @@ void structcls::emitmembs(char *&p) {
     p += strlen(p);
     return;
   }
-  int *e = instanceBytes;
+  int *e = run.instanceBytes;
   int n = 0;
   WalkItems(this, p, "internalerror structcls::emitmembs", [e, &n](structmembicls *m, uint32_t v) {
     if (m->kind == SMEMBBLOCK) {
@@ -1185,13 +1168,13 @@ void structcls::emitmembs(char *&p) {
 void CStructureTable::init() {
   memset(strs, 0, sizeof(strs));
   count = 0;
-  structureItems = 0;
+  run.structureItems = 0;
 }
 
 structcls *CStructureTable::add(const char *name, uint32_t offset, int global) {
   char fullname[kFullNameSize];
-  if (!global && ModuleName)
-    ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
+  if (!global && run.ModuleName)
+    ComposeLabel(fullname, sizeof(fullname), run.ModuleName, name);
   else
     snprintf(fullname, sizeof(fullname), "%s", name);
   if (bestaat(fullname)) Error("Duplicate structurename", name, kErrorPass1);
@@ -1211,8 +1194,8 @@ int CStructureTable::bestaat(const char *name) {
 
 structcls *CStructureTable::zoek(const char *name, int global) {
   char fullname[kFullNameSize];
-  if (!global && ModuleName) {
-    ComposeLabel(fullname, sizeof(fullname), ModuleName, name);
+  if (!global && run.ModuleName) {
+    ComposeLabel(fullname, sizeof(fullname), run.ModuleName, name);
     for (structcls *s = strs[fullname[0] & 127]; s; s = s->next)
       if (!strcmp(s->id, fullname)) return s;
   }
@@ -1282,7 +1265,7 @@ const char *MixedCaseKeyword(const char *text, size_t length, char (&lower)[16])
 }
 
 bool KeywordWarningsOn() {
-  return (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase)) && pass == 2;
+  return (WarningEnabled(kWarnLabelKeyword) || WarningEnabled(kWarnMixedCase)) && run.pass == 2;
 }
 
 void WarnKeywordLabel(const char *text, size_t length, const char *what) {

@@ -295,12 +295,6 @@ private:
   int count;
 };
 
-extern CLabelTable LabelTable;
-extern CLocalLabelTable LocalLabelTable;
-extern CDefineTable DefineTable;
-extern CMacroDefineTable MacroDefineTable;
-extern CMacroTable MacroTable;
-extern CStructureTable StructureTable;
 extern CFunctionTable DirectivesTable;
 extern CFunctionTable OpCodeTable;
 
@@ -310,16 +304,6 @@ static const size_t kFullNameSize = 1024;
 // Expansions of macros inside macros.
 static const int kMaxMacroDepth = 256;
 
-extern char *ModuleName;   // current module, or null
-extern char *vorlabp;      // current global label
-extern char *macrolabp;    // macro-local prefix of the innermost expansion, or null
-extern int IsLabelNotFound;
-// Set while pass 1 reads a value that only fills bytes: plain label
-// references are then read without a lookup (and give 0).
-extern bool SkipLabelLookups;
-extern int macronummer;    // number of the next macro expansion
-extern char temp[kFullNameSize];  // scratch for names
-extern char *prevlab;      // label of the structure member line being read
 
 char *AddNewLabel(const char *text);
 // Gives a buffer of AddNewLabel back once its user is done with it.

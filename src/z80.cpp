@@ -8,7 +8,6 @@
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
@@ -236,18 +235,18 @@ void emitcode(int b0, int b1 = -1) {
 
 // Opens [ or ( at lp; returns the closing partner, 0 when there is none.
 int openbracket() {
-  SkipBlanks(lp);
-  if (*lp == '[') cpc = ']';
-  else if (*lp == '(') cpc = ')';
+  SkipBlanks(run.lp);
+  if (*run.lp == '[') run.cpc = ']';
+  else if (*run.lp == '(') run.cpc = ')';
   else return 0;
-  ++lp;
-  return cpc;
+  ++run.lp;
+  return run.cpc;
 }
 
 // The partner is passed, not read from cpc: the operand readers between
 // the brackets may open brackets themselves.
 bool closebracket(int partner) {
-  return cparen(lp, partner);
+  return cparen(run.lp, partner);
 }
 
 enum MemKind {
@@ -267,25 +266,25 @@ struct Mem {
   int partner;  // closing bracket
   char *start;  // lp before the bracket, to give the bracket back
   bool square() const { return partner == ']'; }
-  void giveback() const { lp = start; }
+  void giveback() const { run.lp = start; }
 };
 
 // Reads a bracketed memory operand. `twobytes`: the form also addresses d+1,
 // so the displacement 127 is out of range.
 int readmem(Mem &m, bool twobytes = false) {
-  m.start = lp;
+  m.start = run.lp;
   m.reg = Z80_UNK;
   m.prefix = m.d = 0;
   m.partner = openbracket();
   if (!m.partner) {
-    lp = m.start;
+    run.lp = m.start;
     return m.kind = MEM_NONE;
   }
-  m.reg = getz80reg(lp);
+  m.reg = getz80reg(run.lp);
   if (m.reg == Z80_HL) return m.kind = closebracket(m.partner) ? MEM_HL : MEM_BAD;
   if (isindex(m.reg)) {
     m.prefix = m.reg;
-    m.d = z80getidxoffset(lp);
+    m.d = z80getidxoffset(run.lp);
     if (twobytes && m.d == 0x7F) Error("Offset out of range", nullptr, kErrorPass2);
     return m.kind = closebracket(m.partner) ? MEM_INDEX : MEM_BAD;
   }
@@ -331,9 +330,9 @@ void pairmove(Code &c, const Mem &m, const Pair &pair, bool load, bool stepped) 
 // register: 1 when the whole operand is one parenthesised expression
 // (a memory address), 0 for an immediate, -1 when there is no expression.
 int addressrule(uint32_t &value) {
-  char *close = getparen(lp);
-  if (!ParseEmittedValue(lp, value)) return -1;  // the form follows from the brackets, not the value
-  char *end = lp;
+  char *close = getparen(run.lp);
+  if (!ParseEmittedValue(run.lp, value)) return -1;  // the form follows from the brackets, not the value
+  char *end = run.lp;
   SkipBlanks(end);
   return close && end == close ? 1 : 0;
 }
@@ -377,7 +376,7 @@ void OpCode_SCF() { emitcode(0x37); }
 
 void OpCode_IM() {
   static const int kModes[] = {0x46, 0x56, 0x5E};
-  int mode = z80getselector(lp);
+  int mode = z80getselector(run.lp);
   if (mode > 2) return illegal();
   emitcode(0xED, kModes[mode]);
 }
@@ -404,8 +403,8 @@ const int kAlu16Count = sizeof kAlu16 / sizeof kAlu16[0];
 
 void alu16(int op, int first) {
   if (op >= kAlu16Count || (first != Z80_HL && !kAlu16[op].index)) return illegal();
-  if (!needcomma(lp)) return illegal();
-  int column = column16(getz80reg(lp), first);
+  if (!needcomma(run.lp)) return illegal();
+  int column = column16(getz80reg(run.lp), first);
   if (column < 0) return illegal();
   Code c;
   c.prefix(prefixof(first));
@@ -416,10 +415,10 @@ void alu16(int op, int first) {
 
 void alu(int op) {
   const int base = 0x80 + 8 * op;
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   bool aftera = false;
-  if (r == Z80_A && comma(lp)) {
-    r = getz80reg(lp);
+  if (r == Z80_A && comma(run.lp)) {
+    r = getz80reg(run.lp);
     aftera = true;
   }
   if (!aftera && (r == Z80_HL || isindex(r))) return alu16(op, r);
@@ -446,7 +445,7 @@ void alu(int op) {
       [[fallthrough]];
     default:
       c.add(0xC6 + 8 * op);
-      c.add(z80getbyte(lp));
+      c.add(z80getbyte(run.lp));
       break;
     }
   }
@@ -465,7 +464,7 @@ void OpCode_CP() { alu(ALU_CP); }
 // INC and DEC: 8-bit opcode for B (the others at +8r, (HL) at +8*6) and
 // 16-bit opcode for BC (the others at +16 per column).
 void incdec(int base8, int base16) {
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   Code c;
   c.prefix(prefixof(r));
   if (isreg8(r)) {
@@ -493,7 +492,7 @@ void OpCode_DEC() { incdec(0x05, 0x0B); }
 // Memory operand whose bracket is open: the address and the closing partner,
 // then the opcode bytes `memory` and the address.
 bool bracketaddress(Code &c, const int *memory, int partner) {
-  uint32_t address = z80getword(lp);
+  uint32_t address = z80getword(run.lp);
   if (!closebracket(partner)) return false;
   c.list(memory);
   c.word(address);
@@ -525,8 +524,8 @@ bool addressorimmediate(Code &c, const int *memory, int immediate, bool wide) {
 // LD r,...
 void ldreg8(int r) {
   static const int kLoadA[] = {0x3A, -1};  // LD A,(nn)
-  if (!comma(lp)) return illegal();
-  int s = getz80reg(lp);
+  if (!comma(run.lp)) return illegal();
+  int s = getz80reg(run.lp);
   Code c;
   if (isreg8(s)) {
     c.add(0x40 + 8 * r + s);
@@ -544,7 +543,7 @@ void ldreg8(int r) {
     switch (readmem(m)) {
     case MEM_NONE:
       c.add(0x06 + 8 * r);
-      c.add(z80getbyte(lp));
+      c.add(z80getbyte(run.lp));
       break;
     case MEM_HL:
     case MEM_INDEX:
@@ -565,7 +564,7 @@ void ldreg8(int r) {
         break;
       }
       c.add(0x06 + 8 * r);
-      c.add(z80getbyte(lp));
+      c.add(z80getbyte(run.lp));
       break;
     default:
       return illegal();
@@ -576,9 +575,9 @@ void ldreg8(int r) {
 
 // LD IXH,...; LD IXL,...; LD IYH,...; LD IYL,...
 void ldhalf(int r) {
-  if (!comma(lp)) return illegal();
+  if (!comma(run.lp)) return illegal();
   const int p = prefixof(r), h = halfnumber(r);
-  int s = getz80reg(lp);
+  int s = getz80reg(run.lp);
   Code c;
   c.add(p);
   if (isreg8(s) && s != Z80_H && s != Z80_L) {
@@ -589,14 +588,14 @@ void ldhalf(int r) {
     return illegal();
   } else {
     c.add(0x06 + 8 * h);
-    c.add(z80getbyte(lp));
+    c.add(z80getbyte(run.lp));
   }
   c.emit();
 }
 
 // LD I,A and LD R,A
 void ldspecial(int r) {
-  if (!comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+  if (!comma(run.lp) || getz80reg(run.lp) != Z80_A) return illegal();
   emitcode(0xED, r == Z80_I ? 0x47 : 0x4F);
 }
 
@@ -623,8 +622,8 @@ void ldpair(int r) {
     {0x21, {0x2A, -1}},
   };
   const Load16 &ld = kLoads[column16(r, Z80_HL)];
-  if (!comma(lp)) return illegal();
-  const int s = getz80reg(lp);
+  if (!comma(run.lp)) return illegal();
+  const int s = getz80reg(run.lp);
   const Pair dst = pairof(r), src = pairof(s);
   Code c;
   if (isindex(s) && r == Z80_HL) {  // PUSH IX; POP HL
@@ -635,13 +634,13 @@ void ldpair(int r) {
     paircopy(c, prefixof(s), dst, src, false);
   } else if (s != Z80_UNK) {
     c.add(ld.immediate);
-    c.word(z80getword(lp));
+    c.word(z80getword(run.lp));
   } else {
     Mem m;
     switch (readmem(m, true)) {
     case MEM_NONE:
       c.add(ld.immediate);
-      c.word(z80getword(lp));
+      c.word(z80getword(run.lp));
       break;
     case MEM_HL:
       if (r == Z80_HL) return illegal();
@@ -666,8 +665,8 @@ void ldpair(int r) {
 
 // LD SP,...
 void ldsp() {
-  if (!comma(lp)) return illegal();
-  int s = getz80reg(lp);
+  if (!comma(run.lp)) return illegal();
+  int s = getz80reg(run.lp);
   Code c;
   if (s == Z80_HL || isindex(s)) {
     c.prefix(prefixof(s));
@@ -677,16 +676,16 @@ void ldsp() {
     if (!bracketaddress(c, kLoadSP, partner)) return illegal();
   } else {
     c.add(0x31);
-    c.word(z80getword(lp));
+    c.word(z80getword(run.lp));
   }
   c.emit();
 }
 
 // LD IX,... and LD IY,...
 void ldindex(int r) {
-  if (!comma(lp)) return illegal();
+  if (!comma(run.lp)) return illegal();
   static const int kMemory[] = {0x2A, -1};
-  int s = getz80reg(lp);
+  int s = getz80reg(run.lp);
   const Pair self = pairof(r), src = pairof(s);
   Code c;
   if (s == Z80_HL || (isindex(s) && s != r)) {  // PUSH HL or PUSH IY; POP IX
@@ -699,19 +698,19 @@ void ldindex(int r) {
   } else if (s != Z80_UNK) {
     c.add(r);
     c.add(0x21);
-    c.word(z80getword(lp));
+    c.word(z80getword(run.lp));
   } else {
-    char *start = lp;
+    char *start = run.lp;
     c.add(r);
-    if (oparen(lp, '[')) {
-      if (!bracketaddress(c, kMemory, cpc)) return illegal();
-    } else if (oparen(lp, '(')) {
-      lp = start;
+    if (oparen(run.lp, '[')) {
+      if (!bracketaddress(c, kMemory, run.cpc)) return illegal();
+    } else if (oparen(run.lp, '(')) {
+      run.lp = start;
       if (!addressorimmediate(c, kMemory, 0x21, true)) return illegal();
     } else {
-      lp = start;
+      run.lp = start;
       c.add(0x21);
-      c.word(z80getword(lp));
+      c.word(z80getword(run.lp));
     }
   }
   c.emit();
@@ -741,8 +740,8 @@ void ldmemory() {
   Code c;
   int kind = readmem(m);
   if (kind == MEM_HL || kind == MEM_INDEX) {
-    if (!comma(lp)) return illegal();
-    int s = getz80reg(lp);
+    if (!comma(run.lp)) return illegal();
+    int s = getz80reg(run.lp);
     bool index = kind == MEM_INDEX;
     if (isreg8(s)) {
       memop(c, m, 0x70 + s);
@@ -751,16 +750,16 @@ void ldmemory() {
       pairmove(c, m, pairof(s), false, false);
     } else if (s == Z80_UNK || (!index && (ishalf(s) || s == Z80_SP || s == Z80_AF))) {
       memop(c, m, 0x36);
-      c.add(z80getbyte(lp));
+      c.add(z80getbyte(run.lp));
     } else {
       return illegal();
     }
   } else if (kind == MEM_REG && (m.reg == Z80_BC || m.reg == Z80_DE)) {
-    if (!closebracket(m.partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+    if (!closebracket(m.partner) || !comma(run.lp) || getz80reg(run.lp) != Z80_A) return illegal();
     c.add(m.reg == Z80_BC ? 0x02 : 0x12);
   } else if (kind == MEM_REG || kind == MEM_NOREG) {
-    uint32_t address = z80getword(lp);
-    if (!closebracket(m.partner) || !comma(lp) || !storeaddress(c, getz80reg(lp))) return illegal();
+    uint32_t address = z80getword(run.lp);
+    if (!closebracket(m.partner) || !comma(run.lp) || !storeaddress(c, getz80reg(run.lp))) return illegal();
     c.word(address);
   } else {
     return illegal();
@@ -769,7 +768,7 @@ void ldmemory() {
 }
 
 void OpCode_LD() {
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   if (isreg8(r)) return ldreg8(r);
   if (ishalf(r)) return ldhalf(r);
   if (r == Z80_I || r == Z80_R) return ldspecial(r);
@@ -784,12 +783,12 @@ void OpCode_LD() {
 // register that addresses memory (16-bit loads only with LDI).
 void ldstep(bool increment) {
   const int block = increment ? 0xA0 : 0xA8;
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   bool pairdst = increment && (r == Z80_BC || r == Z80_DE || r == Z80_HL);
   Mem m;
   Code c;
   if (isreg8(r) || pairdst) {  // r,(...)
-    if (!comma(lp)) return illegal();
+    if (!comma(run.lp)) return illegal();
     int kind = readmem(m);
     if (kind == MEM_REG && r == Z80_A && (m.reg == Z80_BC || m.reg == Z80_DE) && closebracket(m.partner)) {
       c.add(m.reg == Z80_BC ? 0x0A : 0x1A);
@@ -809,18 +808,18 @@ void ldstep(bool increment) {
   int kind = readmem(m);
   if (kind == MEM_NONE) return emitcode(0xED, block);
   if (kind == MEM_REG && (m.reg == Z80_BC || m.reg == Z80_DE)) {  // (BC),A and (DE),A
-    if (!closebracket(m.partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+    if (!closebracket(m.partner) || !comma(run.lp) || getz80reg(run.lp) != Z80_A) return illegal();
     c.add(m.reg == Z80_BC ? 0x02 : 0x12);
     memstep(c, m, increment);
     return c.emit();
   }
-  if ((kind != MEM_HL && kind != MEM_INDEX) || !comma(lp)) return illegal();
-  int s = getz80reg(lp);
+  if ((kind != MEM_HL && kind != MEM_INDEX) || !comma(run.lp)) return illegal();
+  int s = getz80reg(run.lp);
   if (isreg8(s)) {
     memop(c, m, 0x70 + s);
   } else if (s == Z80_UNK) {
     memop(c, m, 0x36);
-    c.add(z80getbyte(lp));
+    c.add(z80getbyte(run.lp));
   } else if (increment && (s == Z80_BC || s == Z80_DE || (s == Z80_HL && kind == MEM_INDEX))) {
     pairmove(c, m, pairof(s), false, true);
     return c.emit();
@@ -840,7 +839,7 @@ void OpCode_LDD() { ldstep(false); }
 // Absolute target of JP and CALL behind the opcode (if any), then emission.
 void absolutetarget(Code &c) {
   uint32_t target;
-  if (!z80getadres(lp, target)) target = 0;
+  if (!z80getadres(run.lp, target)) target = 0;
   if ((int32_t)target > 65535) Error("Bytes lost", nullptr, kErrorPass2);
   if (c.size()) c.word(target);
   c.emit();
@@ -850,24 +849,24 @@ void absolutetarget(Code &c) {
 // Returns true when such a form was emitted; `valid` is cleared when the
 // form is faulty (the rest is then read as a target).
 bool jpregister(bool &valid) {
-  char *start = lp;
+  char *start = run.lp;
   int partner = 0, r = Z80_UNK;
-  if (oparen(lp, '[')) {
-    partner = cpc;
-    r = getz80reg(lp);
+  if (oparen(run.lp, '[')) {
+    partner = run.cpc;
+    r = getz80reg(run.lp);
     if (r == Z80_UNK) {
       valid = false;
       return false;
     }
-  } else if (oparen(lp, '(')) {
-    partner = cpc;
-    r = getz80reg(lp);
+  } else if (oparen(run.lp, '(')) {
+    partner = run.cpc;
+    r = getz80reg(run.lp);
     if (r == Z80_UNK) {
-      lp = start;
+      run.lp = start;
       partner = 0;
     }
   }
-  if (!partner) r = getz80reg(lp);
+  if (!partner) r = getz80reg(run.lp);
   if (r != Z80_HL && !isindex(r)) return false;
   if (partner && !closebracket(partner)) {
     valid = false;
@@ -880,9 +879,9 @@ bool jpregister(bool &valid) {
 // JP and CALL: `conditional` is the opcode for cc 0, `plain` the one without.
 void jumpcall(int conditional, int plain, bool registerforms) {
   Code c;
-  int cc = getz80cond(lp);
+  int cc = getz80cond(run.lp);
   if (cc != Z80C_UNK) {
-    if (comma(lp)) c.add(conditional + 8 * cc);
+    if (comma(run.lp)) c.add(conditional + 8 * cc);
   } else if (registerforms) {
     bool valid = true;
     if (jpregister(valid)) return;
@@ -899,10 +898,10 @@ void OpCode_CALL() { jumpcall(0xC4, 0xCD, false); }
 // Relative target of JR and DJNZ behind the opcode (if any), then emission.
 void relativetarget(Code &c) {
   uint32_t target;
-  if (!z80getadres(lp, target)) target = CurAddress + 2;
-  uint32_t e = target - (CurAddress + 2);
-  if (target - CurAddress + 126 >= 256) {
-    if (pass == 2) {  // a pass-2 report; pass 1 would drop it unformatted
+  if (!z80getadres(run.lp, target)) target = run.CurAddress + 2;
+  uint32_t e = target - (run.CurAddress + 2);
+  if (target - run.CurAddress + 126 >= 256) {
+    if (run.pass == 2) {  // a pass-2 report; pass 1 would drop it unformatted
       char message[64];
       snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
       Error(message, nullptr, kErrorPass2);
@@ -915,12 +914,12 @@ void relativetarget(Code &c) {
 
 void OpCode_JR() {
   Code c;
-  int cc = getz80cond(lp);
+  int cc = getz80cond(run.lp);
   if (cc == Z80C_UNK) {
     c.add(0x18);
   } else if (cc > Z80C_C) {
     Error("Illegal condition", nullptr, kErrorPass2);
-  } else if (comma(lp)) {
+  } else if (comma(run.lp)) {
     c.add(0x20 + 8 * cc);
   }
   relativetarget(c);
@@ -933,15 +932,15 @@ void OpCode_DJNZ() {
 }
 
 void OpCode_RET() {
-  int cc = getz80cond(lp);
+  int cc = getz80cond(run.lp);
   EmitByte(cc == Z80C_UNK ? 0xC9 : 0xC0 + 8 * cc);
 }
 
 void OpCode_RST() {
-  int value = z80getselector(lp);
+  int value = z80getselector(run.lp);
   if (value & ~0x38) {
-    Error("Illegal operand", line, kErrorPass2);
-    *lp = 0;
+    Error("Illegal operand", run.line, kErrorPass2);
+    *run.lp = 0;
     return;
   }
   EmitByte(0xC7 + value);
@@ -957,17 +956,17 @@ void stacklist(int base, bool reverse) {
   int bytes[kLimit + 2], starts[kLimit + 1];
   int n = 0, count = 0;
   for (;;) {
-    char *start = lp;
-    int r = getz80reg(lp);
+    char *start = run.lp;
+    int r = getz80reg(run.lp);
     int column = r == Z80_AF ? 3 : isindex(r) ? 2 : column16(r, Z80_HL);
     if (column < 0 || r == Z80_SP) {
-      lp = start;  // left for the line parser
+      run.lp = start;  // left for the line parser
       break;
     }
     starts[count++] = n;
     if (isindex(r)) bytes[n++] = r;
     bytes[n++] = base + 16 * column;
-    if (!comma(lp) || n >= kLimit) break;
+    if (!comma(run.lp) || n >= kLimit) break;
   }
   starts[count] = n;
   Code c;
@@ -982,23 +981,23 @@ void OpCode_PUSH() { stacklist(0xC5, false); }
 void OpCode_POP() { stacklist(0xC1, true); }
 
 void OpCode_EX() {
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   if (r == Z80_DE) {
-    if (!needcomma(lp) || getz80reg(lp) != Z80_HL) return illegal();
+    if (!needcomma(run.lp) || getz80reg(run.lp) != Z80_HL) return illegal();
     return emitcode(0xEB);
   }
   if (r == Z80_AF) {
-    if (comma(lp)) {
-      if (getz80reg(lp) != Z80_AF) return illegal();
-      if (*lp == '\'') ++lp;
+    if (comma(run.lp)) {
+      if (getz80reg(run.lp) != Z80_AF) return illegal();
+      if (*run.lp == '\'') ++run.lp;
     }
     return emitcode(0x08);
   }
   if (r != Z80_UNK) return illegal();
   int partner = openbracket();
-  if (!partner || getz80reg(lp) != Z80_SP || !closebracket(partner)) return illegal();
-  if (!needcomma(lp)) return illegal();
-  int s = getz80reg(lp);
+  if (!partner || getz80reg(run.lp) != Z80_SP || !closebracket(partner)) return illegal();
+  if (!needcomma(run.lp)) return illegal();
+  int s = getz80reg(run.lp);
   if (s != Z80_HL && !isindex(s)) return illegal();
   Code c;
   c.prefix(prefixof(s));
@@ -1009,24 +1008,24 @@ void OpCode_EX() {
 // Opening bracket, register C, closing bracket.
 bool portc() {
   int partner = openbracket();
-  return partner && getz80reg(lp) == Z80_C && closebracket(partner);
+  return partner && getz80reg(run.lp) == Z80_C && closebracket(partner);
 }
 
 void OpCode_IN() {
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   if (r == Z80_A) {
-    int partner = comma(lp) ? openbracket() : 0;
+    int partner = comma(run.lp) ? openbracket() : 0;
     if (!partner) return illegal();
-    if (getz80reg(lp) == Z80_C) {
+    if (getz80reg(run.lp) == Z80_C) {
       if (!closebracket(partner)) return illegal();
       return emitcode(0xED, 0x78);
     }
-    int port = z80getbyte(lp);
+    int port = z80getbyte(run.lp);
     if (!closebracket(partner)) return illegal();
     return emitcode(0xDB, port);
   }
   if (isreg8(r) || r == Z80_F) {
-    if (!comma(lp) || !portc()) return illegal();
+    if (!comma(run.lp) || !portc()) return illegal();
     return emitcode(0xED, 0x40 + 8 * (r == Z80_F ? 6 : r));
   }
   if (!portc()) return illegal();
@@ -1036,15 +1035,15 @@ void OpCode_IN() {
 void OpCode_OUT() {
   int partner = openbracket();
   if (!partner) return illegal();
-  if (getz80reg(lp) != Z80_C) {
-    int port = z80getbyte(lp);
-    if (!closebracket(partner) || !comma(lp) || getz80reg(lp) != Z80_A) return illegal();
+  if (getz80reg(run.lp) != Z80_C) {
+    int port = z80getbyte(run.lp);
+    if (!closebracket(partner) || !comma(run.lp) || getz80reg(run.lp) != Z80_A) return illegal();
     return emitcode(0xD3, port);
   }
-  if (!closebracket(partner) || !comma(lp)) return illegal();
-  int s = getz80reg(lp);
+  if (!closebracket(partner) || !comma(run.lp)) return illegal();
+  int s = getz80reg(run.lp);
   if (isreg8(s)) return emitcode(0xED, 0x41 + 8 * s);
-  if (z80getselector(lp) != 0) return illegal();
+  if (z80getselector(run.lp) != 0) return illegal();
   emitcode(0xED, 0x71);
 }
 
@@ -1057,7 +1056,7 @@ enum PairShift { PAIR_NONE, PAIR_LEFT, PAIR_RIGHT };
 // Left pair shifts work on the low register and carry into the high one with
 // RL; right ones on the high register, carrying into the low one with RR.
 void cbgroup(int base, int pairs, bool copy, bool valid) {
-  int r = getz80reg(lp);
+  int r = getz80reg(run.lp);
   const Pair pair = pairof(r);
   Code c;
   if (isreg8(r)) {
@@ -1081,12 +1080,12 @@ void cbgroup(int base, int pairs, bool copy, bool valid) {
       c.add(base + 6);
     } else if (kind == MEM_INDEX) {
       int last = base + 6;
-      if (copy && comma(lp)) {
-        int s = getz80reg(lp);
+      if (copy && comma(run.lp)) {
+        int s = getz80reg(run.lp);
         if (isreg8(s)) {
           last = base + s;
         } else {
-          Error("Illegal operand", lp, kErrorSkipLine);
+          Error("Illegal operand", run.lp, kErrorSkipLine);
         }
       }
       c.add(m.prefix);
@@ -1102,8 +1101,8 @@ void cbgroup(int base, int pairs, bool copy, bool valid) {
 }
 
 void bitop(int base, bool copy) {
-  int bit = z80getselector(lp);
-  bool valid = comma(lp) && bit <= 7;
+  int bit = z80getselector(run.lp);
+  bool valid = comma(run.lp) && bit <= 7;
   cbgroup(base + 8 * (bit & 7), PAIR_NONE, copy, valid);
 }
 
@@ -1294,11 +1293,11 @@ bool InstructionCycles(const int32_t *bytes, int count, int &taken, int &nottake
 }
 
 void NoteCycles(int first) {
-  if (pass != 2) return;
+  if (run.pass != 2) return;
   int taken, nottaken;
-  if (!InstructionCycles(EB + first, nEB - first, taken, nottaken)) return;
-  cyclestaken = taken;
-  cyclesnottaken = nottaken;
+  if (!InstructionCycles(run.EB + first, run.nEB - first, taken, nottaken)) return;
+  run.cyclestaken = taken;
+  run.cyclesnottaken = nottaken;
 }
 
 // ---------------------------------------------------------------------------
@@ -1350,17 +1349,17 @@ const char *OperandKeywordKind(const char *word) {
 
 void piZ80(char *word, size_t length) {
   if (!length) {
-    lp = word;
-    Error("Unrecognized instruction", lp, kErrorPass2);
+    run.lp = word;
+    Error("Unrecognized instruction", run.lp, kErrorPass2);
     if (KeywordWarningsOn()) WarnStatementLabel();
     return;
   }
-  lp = word + length;
+  run.lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
-  Error("Unrecognized instruction", bp, kErrorPass2);
+  Error("Unrecognized instruction", run.bp, kErrorPass2);
   if (KeywordWarningsOn()) {
     WarnStatementLabel();
     WarnMixedCase(word, length, "is not recognised");
   }
-  *lp = 0;
+  *run.lp = 0;
 }

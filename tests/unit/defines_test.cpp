@@ -8,17 +8,17 @@ namespace {
 // One line through the scan as the line parser hands it over: the scan
 // counter and the count of comments opened on the line start at 0.
 std::string Scan(const char *text) {
-  snprintf(line, sizeof line, "%s", text);
-  comnxtlin = 0;
-  replacedefineteller = 0;
-  return ReplaceDefine(line);
+  snprintf(run.line, sizeof run.line, "%s", text);
+  run.comnxtlin = 0;
+  run.replacedefineteller = 0;
+  return ReplaceDefine(run.line);
 }
 
 class Defines : public KorvanTest {
  protected:
   void SetUp() override {
     KorvanTest::SetUp();
-    comlin = 0;
+    run.comlin = 0;
     Define("N", "10");
     Define("FOO", "BAR");
     Define("BAR", "7");
@@ -33,7 +33,7 @@ class Defines : public KorvanTest {
   }
   static void Define(const char *name, const char *text) {
     StartCapture();
-    DefineTable.add(name, text);
+    run.DefineTable.add(name, text);
     EndCapture();
   }
 };
@@ -63,8 +63,8 @@ TEST_F(Defines, SubstitutionAndLineComments) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Scan(c.text), c.result) << c.text;
-    EXPECT_EQ(comnxtlin, 0) << c.text;
-    EXPECT_EQ(comlin, 0) << c.text;
+    EXPECT_EQ(run.comnxtlin, 0) << c.text;
+    EXPECT_EQ(run.comlin, 0) << c.text;
   }
 }
 
@@ -105,8 +105,8 @@ TEST_F(Defines, BlockCommentsWithinALine) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Scan(c.text), c.result) << c.text;
-    EXPECT_EQ(comnxtlin, c.open) << c.text;
-    EXPECT_EQ(comlin, 0) << c.text;
+    EXPECT_EQ(run.comnxtlin, c.open) << c.text;
+    EXPECT_EQ(run.comlin, 0) << c.text;
   }
 }
 
@@ -127,17 +127,17 @@ TEST_F(Defines, BlockCommentsAcrossLines) {
       {" end */ ld a,N /* three\n", "  ld a,10 ", 0, 1},
       {"*/N\n", " 10\n", 0, 0},
   };
-  comlin = 0;
+  run.comlin = 0;
   for (const Row &r : rows) {
     EXPECT_EQ(Scan(r.text), r.result) << r.text;
-    EXPECT_EQ(comlin, r.earlier) << r.text;
-    EXPECT_EQ(comnxtlin, r.here) << r.text;
-    if (comlin)
-      comlin += comnxtlin;  // the line lies inside the comment
+    EXPECT_EQ(run.comlin, r.earlier) << r.text;
+    EXPECT_EQ(run.comnxtlin, r.here) << r.text;
+    if (run.comlin)
+      run.comlin += run.comnxtlin;  // the line lies inside the comment
     else
-      comlin = comnxtlin;
+      run.comlin = run.comnxtlin;
   }
-  EXPECT_EQ(comlin, 0);
+  EXPECT_EQ(run.comlin, 0);
 }
 
 TEST_F(Defines, RescansSubstituteToTheTwentiethScan) {
@@ -149,7 +149,7 @@ TEST_F(Defines, RescansSubstituteToTheTwentiethScan) {
   }
   // R1 ... R19: the 19th scan replaces R19, the 20th replaces nothing
   EXPECT_EQ(Scan(" db R1\n"), " db done\n");
-  EXPECT_EQ(replacedefineteller, 20);
+  EXPECT_EQ(run.replacedefineteller, 20);
 }
 
 TEST_F(Defines, TwentyFirstScanEndsTheRun) {
@@ -178,23 +178,23 @@ TEST_F(Defines, SubstitutedLineHoldsAtMost1023Characters) {
 }
 
 TEST_F(Defines, TableKeepsTheNewestBinding) {
-  EXPECT_STREQ(DefineTable.getverv("N"), "10");
-  EXPECT_EQ(DefineTable.bestaat("N"), 1);
-  EXPECT_EQ(DefineTable.bestaat("n"), 0);
-  EXPECT_EQ(DefineTable.getverv("NN"), nullptr);
+  EXPECT_STREQ(run.DefineTable.getverv("N"), "10");
+  EXPECT_EQ(run.DefineTable.bestaat("N"), 1);
+  EXPECT_EQ(run.DefineTable.bestaat("n"), 0);
+  EXPECT_EQ(run.DefineTable.getverv("NN"), nullptr);
   StartCapture();
-  DefineTable.add("N", "11");
+  run.DefineTable.add("N", "11");
   EXPECT_EQ(EndCapture(), ErrorLine("Duplicate define: N"));
-  EXPECT_STREQ(DefineTable.getverv("N"), "11");
+  EXPECT_STREQ(run.DefineTable.getverv("N"), "11");
   EXPECT_EQ(Scan(" db N\n"), " db 11\n");
 
   ResetAssembler(1);  // level 2: pass 2 only; the table is emptied per pass
-  EXPECT_EQ(DefineTable.bestaat("N"), 0);
-  DefineTable.add("N", "1");
+  EXPECT_EQ(run.DefineTable.bestaat("N"), 0);
+  run.DefineTable.add("N", "1");
   StartCapture();
-  DefineTable.add("N", "2");
+  run.DefineTable.add("N", "2");
   EXPECT_EQ(EndCapture(), "");
-  EXPECT_STREQ(DefineTable.getverv("N"), "2");
+  EXPECT_STREQ(run.DefineTable.getverv("N"), "2");
 }
 
 TEST_F(Defines, StoredTextLosesLeadingBlanksAndTheLineEnd) {
@@ -207,34 +207,34 @@ TEST_F(Defines, StoredTextLosesLeadingBlanksAndTheLineEnd) {
       {"a\rb", "a"},
   };
   for (const auto &c : cases) {
-    DefineTable.init();
-    DefineTable.add("T", c.first);
-    EXPECT_STREQ(DefineTable.getverv("T"), c.second) << c.first;
+    run.DefineTable.init();
+    run.DefineTable.add("T", c.first);
+    EXPECT_STREQ(run.DefineTable.getverv("T"), c.second) << c.first;
   }
 }
 
 TEST_F(Defines, MacroArgumentsOnlyDuringAnExpansion) {
-  MacroDefineTable.AddMacro("P", "arg");
-  MacroDefineTable.AddMacro("N", "argN");
+  run.MacroDefineTable.AddMacro("P", "arg");
+  run.MacroDefineTable.AddMacro("N", "argN");
   EXPECT_EQ(Scan(" ld a,P\n"), " ld a,P\n");  // no expansion running
-  macrolabp = const_cast<char *>("0");
+  run.macrolabp = const_cast<char *>("0");
   EXPECT_EQ(Scan(" ld a,P,N\n"), " ld a,arg,10\n");  // a define hides the parameter
-  macrolabp = nullptr;
+  run.macrolabp = nullptr;
 }
 
 TEST_F(Defines, InnermostArgumentsFirst) {
-  MacroDefineTable.AddMacro("A", "outerA");
-  MacroDefineTable.AddMacro("B", "outerB");
-  CDefineTableEntry *outer = MacroDefineTable.getdefs();
-  MacroDefineTable.AddMacro("A", "innerA");
-  EXPECT_STREQ(MacroDefineTable.getverv("A"), "innerA");
-  EXPECT_STREQ(MacroDefineTable.getverv("B"), "outerB");
-  EXPECT_EQ(MacroDefineTable.getverv("C"), nullptr);
-  EXPECT_EQ(MacroDefineTable.getverv("Ax"), nullptr);
-  MacroDefineTable.setdefs(outer);
-  EXPECT_STREQ(MacroDefineTable.getverv("A"), "outerA");
-  MacroDefineTable.init();
-  EXPECT_EQ(MacroDefineTable.getverv("A"), nullptr);
+  run.MacroDefineTable.AddMacro("A", "outerA");
+  run.MacroDefineTable.AddMacro("B", "outerB");
+  CDefineTableEntry *outer = run.MacroDefineTable.getdefs();
+  run.MacroDefineTable.AddMacro("A", "innerA");
+  EXPECT_STREQ(run.MacroDefineTable.getverv("A"), "innerA");
+  EXPECT_STREQ(run.MacroDefineTable.getverv("B"), "outerB");
+  EXPECT_EQ(run.MacroDefineTable.getverv("C"), nullptr);
+  EXPECT_EQ(run.MacroDefineTable.getverv("Ax"), nullptr);
+  run.MacroDefineTable.setdefs(outer);
+  EXPECT_STREQ(run.MacroDefineTable.getverv("A"), "outerA");
+  run.MacroDefineTable.init();
+  EXPECT_EQ(run.MacroDefineTable.getverv("A"), nullptr);
 }
 
 // Without defines a line takes the quick copy; with an unrelated define it
@@ -243,7 +243,7 @@ class PlainLines : public KorvanTest {
  protected:
   void SetUp() override {
     KorvanTest::SetUp();
-    comlin = 0;
+    run.comlin = 0;
   }
 };
 
@@ -273,14 +273,14 @@ TEST_F(PlainLines, QuickCopyAgreesWithTheFullScan) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Scan(c.text), c.result) << c.text;
-    EXPECT_EQ(comnxtlin, c.open) << c.text;
+    EXPECT_EQ(run.comnxtlin, c.open) << c.text;
   }
   const std::string text = "\tdb \"" + longer + "\",\"" + longer + ";\" ; two strings\n";
   const std::string quick = Scan(text.c_str());
-  DefineTable.add("UNUSED", "1");
+  run.DefineTable.add("UNUSED", "1");
   for (const Case &c : cases) {
     EXPECT_EQ(Scan(c.text), c.result) << "full scan: " << c.text;
-    EXPECT_EQ(comnxtlin, c.open) << "full scan: " << c.text;
+    EXPECT_EQ(run.comnxtlin, c.open) << "full scan: " << c.text;
   }
   EXPECT_EQ(Scan(text.c_str()), quick);
   EXPECT_EQ(quick, "\tdb \"" + longer + "\",\"" + longer + ";\" ");

@@ -22,15 +22,15 @@ class Diagnostics : public KorvanTest {
       InitPass(p);
     for (size_t i = 0; i < reports.size(); ++i) {
       const Report &r = reports[i];
-      CurrentLocalLine = r.line;
-      const int before = ErrorCount;
+      run.CurrentLocalLine = r.line;
+      const int before = run.ErrorCount;
       const std::string message = "m" + std::to_string(i);
       StartCapture();
       Error(message.c_str(), nullptr, ErrorLevel(r.level));
       const std::string out = EndCapture();
       const std::string line = "**Error** t.asm (" + std::to_string(r.line) + "): " + message + "\n";
       EXPECT_EQ(out, r.shown ? line : "") << "report " << i << " level " << r.level << " pass " << p;
-      EXPECT_EQ(ErrorCount - before, r.shown ? 1 : 0) << "report " << i;
+      EXPECT_EQ(run.ErrorCount - before, r.shown ? 1 : 0) << "report " << i;
     }
   }
 };
@@ -65,7 +65,7 @@ TEST_F(Diagnostics, SuppressionSurvivesThePassChange) {
 }
 
 TEST_F(Diagnostics, FatalErrorsAreNeverSilenced) {
-  CurrentLocalLine = 3;
+  run.CurrentLocalLine = 3;
   StartCapture();
   Error("first", nullptr, kErrorSkipLine);
   EndCapture();
@@ -87,7 +87,7 @@ TEST_F(Diagnostics, MessageFormat) {
       {"Expression error", "", "**Error** t.asm (12): Expression error: \n"},
   };
   for (const Case &c : cases) {
-    CurrentLocalLine = 12;
+    run.CurrentLocalLine = 12;
     ClearSuppression();
     StartCapture();
     Error(c.message, c.context, kErrorPass2);
@@ -97,24 +97,24 @@ TEST_F(Diagnostics, MessageFormat) {
 
 TEST_F(Diagnostics, WarningsInPass2OnlyAndOutsideTheSuppression) {
   ResetAssembler(1);
-  const int warnings = WarningCount;
+  const int warnings = run.WarningCount;
   StartCapture();
   Warning("Retrograde ORG", nullptr);
   EXPECT_EQ(EndCapture(), "");
-  EXPECT_EQ(WarningCount, warnings);
+  EXPECT_EQ(run.WarningCount, warnings);
 
   ResetAssembler(2);
-  const int errors = ErrorCount;
-  CurrentLocalLine = 5;
+  const int errors = run.ErrorCount;
+  run.CurrentLocalLine = 5;
   StartCapture();
   Error("first", nullptr, kErrorSkipLine);
   Warning("Retrograde ORG", nullptr);
   Warning("Retrograde ORG", "x");
   EXPECT_EQ(EndCapture(), "**Error** t.asm (5): first\nWarning t.asm (5): Retrograde ORG\nWarning t.asm (5): Retrograde ORG: x\n");
-  EXPECT_EQ(WarningCount, warnings + 2);
-  EXPECT_EQ(ErrorCount, errors + 1);
-  EXPECT_EQ(skiperrors, 1);  // still set by the error
-  EXPECT_EQ(PreviousErrorLine, 5);
+  EXPECT_EQ(run.WarningCount, warnings + 2);
+  EXPECT_EQ(run.ErrorCount, errors + 1);
+  EXPECT_EQ(run.skiperrors, 1);  // still set by the error
+  EXPECT_EQ(run.PreviousErrorLine, 5);
 }
 
 }  // namespace

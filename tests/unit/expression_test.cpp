@@ -10,14 +10,10 @@ class Expression : public KorvanTest {
  protected:
   void SetUp() override {
     KorvanTest::SetUp();
-    static bool labels = false;
-    if (!labels) {
-      LabelTable.insert("xfive", 5, false);
-      LabelTable.insert("low", 7, false);  // a label named like the operator
-      LabelTable.insert("x_y.z", 0x1234, false);
-      labels = true;
-    }
-    CurAddress = 0x8000;
+    run.LabelTable.insert("xfive", 5, false);
+    run.LabelTable.insert("low", 7, false);  // a label named like the operator
+    run.LabelTable.insert("x_y.z", 0x1234, false);
+    run.CurAddress = 0x8000;
   }
 
   // Evaluates text; returns the result, the value and the rest.
@@ -211,12 +207,12 @@ TEST_F(Expression, UnrecognisedPrimaryIsASyntaxError) {
     EXPECT_EQ(v, 0u);
     EXPECT_EQ(rest, c.context) << c.text;  // the cursor stays where it failed
 
-    synerr = 0;  // an optional expression: no message
+    run.synerr = 0;  // an optional expression: no message
     ClearSuppression();
     StartCapture();
     EXPECT_EQ(Eval(c.text, v, rest), 0) << c.text;
     EXPECT_EQ(EndCapture(), "") << c.text;
-    synerr = 1;
+    run.synerr = 1;
   }
 }
 
@@ -228,14 +224,14 @@ TEST_F(Expression, UndefinedLabelIsZeroInPass1AndReportedInPass2) {
   EXPECT_EQ(Eval("xnowhere+1", v, rest), 1);
   EXPECT_EQ(EndCapture(), "");
   EXPECT_EQ(v, 1u);
-  EXPECT_EQ(IsLabelNotFound, 1);
+  EXPECT_EQ(run.IsLabelNotFound, 1);
 
   ResetAssembler(2);
   StartCapture();
   EXPECT_EQ(Eval("xnowhere+1", v, rest), 1);
   EXPECT_EQ(EndCapture(), ErrorLine("Label not found: xnowhere"));
   EXPECT_EQ(v, 1u);
-  EXPECT_EQ(IsLabelNotFound, 1);
+  EXPECT_EQ(run.IsLabelNotFound, 1);
 }
 
 TEST_F(Expression, BothOperandsOfLogicalOperatorsAreEvaluated) {

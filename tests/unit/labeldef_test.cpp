@@ -8,7 +8,7 @@ class LabelField : public KorvanTest {
  protected:
   // Parses the label field of text in the given pass; returns the console.
   std::string Parse(int p, const char *text) {
-    pass = p;
+    run.pass = p;
     Statement(text);
     ClearSuppression();
     StartCapture();
@@ -25,8 +25,8 @@ TEST_F(LabelField, KindsOfDefinition) {
     const char *rest;  // where the statement parser goes on
   };
   ResetAssembler(1);
-  CurAddress = 0x1234;
-  AddressOfMAP = 100;
+  run.CurAddress = 0x1234;
+  run.AddressOfMAP = 100;
   const Case cases[] = {
       {"pa1: nop\n", "pa1", 0x1234, "nop\n"},
       {"pa2 nop\n", "pa2", 0x1234, "nop\n"},
@@ -52,18 +52,18 @@ TEST_F(LabelField, KindsOfDefinition) {
   for (const Case &c : cases) {
     EXPECT_EQ(Parse(1, c.text), "") << c.text;
     EXPECT_EQ(Value(c.label), c.value) << c.text;
-    EXPECT_STREQ(lp, c.rest) << c.text;
+    EXPECT_STREQ(run.lp, c.rest) << c.text;
   }
-  EXPECT_EQ(AddressOfMAP, 108u);
+  EXPECT_EQ(run.AddressOfMAP, 108u);
 }
 
 TEST_F(LabelField, NoLabelWhenTheLineStartsWithABlank) {
   ResetAssembler(1);
-  vorlabp = const_cast<char *>("kept");
+  run.vorlabp = const_cast<char *>("kept");
   EXPECT_EQ(Parse(1, " pn1 equ 5\n"), "");
-  EXPECT_STREQ(lp, " pn1 equ 5\n");
+  EXPECT_STREQ(run.lp, " pn1 equ 5\n");
   EXPECT_EQ(Value("pn1"), -1);
-  EXPECT_STREQ(vorlabp, "kept");
+  EXPECT_STREQ(run.vorlabp, "kept");
 }
 
 TEST_F(LabelField, AssignmentsReplaceTheirValue) {
@@ -86,7 +86,7 @@ TEST_F(LabelField, DuplicatesAndImpossibleAssignsInPass1) {
   EXPECT_EQ(Parse(1, "pd1 # 3\n"), ErrorLine("Duplicate label: pd1"));
   EXPECT_EQ(Parse(1, "pd1 = 3\n"), ErrorLine("Impossible assign: pd1"));
   EXPECT_EQ(Value("pd1"), 0);
-  ModuleName = const_cast<char *>("pm");
+  run.ModuleName = const_cast<char *>("pm");
   EXPECT_EQ(Parse(1, "pd1 nop\n"), "");  // pm.pd1 is another label
   EXPECT_EQ(Parse(1, "pd1 nop\n"), ErrorLine("Duplicate label: pm.pd1"));
   // level 1: nothing in pass 2
@@ -99,14 +99,14 @@ TEST_F(LabelField, ForwardReferences) {
   EXPECT_EQ(Parse(1, "pr1 equ pundef1+1\n"), ErrorLine("Forward reference_1"));
   EXPECT_EQ(Value("pr1"), 1);
   EXPECT_EQ(Parse(1, "pr2 = pundef2\n"), ErrorLine("Forward reference_2"));
-  AddressOfMAP = 4;
+  run.AddressOfMAP = 4;
   EXPECT_EQ(Parse(1, "pr3 # pundef3+2\n"), ErrorLine("Forward reference_3"));
   EXPECT_EQ(Value("pr3"), 4);
-  EXPECT_EQ(AddressOfMAP, 6u);
+  EXPECT_EQ(run.AddressOfMAP, 6u);
   EXPECT_EQ(Parse(1, "pr4 equ pr1\n"), "");  // defined earlier: fine
   EXPECT_EQ(Value("pr4"), 1);
   // the flag is cleared at every label field
-  IsLabelNotFound = 1;
+  run.IsLabelNotFound = 1;
   EXPECT_EQ(Parse(1, "pr5 equ 5\n"), "");
 }
 
@@ -124,40 +124,40 @@ TEST_F(LabelField, ExpressionErrors) {
 TEST_F(LabelField, NumberLabelsAreAddressLabelsOnly) {
   const uint32_t line = FreshLineBlock();
   ResetAssembler(1);
-  CurAddress = 0x4000;
+  run.CurAddress = 0x4000;
   const std::pair<const char *, uint32_t> defs[] = {{"7 nop\n", 7}, {"8: nop\n", 8}, {"12abc nop\n", 12}, {"0009\n", 9}};
   uint32_t l = line;
   for (const auto &d : defs) {
-    CurrentGlobalLine = ++l;
+    run.CurrentGlobalLine = ++l;
     EXPECT_EQ(Parse(1, d.first), "") << d.first;
-    EXPECT_EQ(LocalLabelTable.zoekb(d.second), CurAddress) << d.first;
-    ++CurAddress;
+    EXPECT_EQ(run.LocalLabelTable.zoekb(d.second), run.CurAddress) << d.first;
+    ++run.CurAddress;
   }
-  EXPECT_STREQ(lp, "");
-  CurrentGlobalLine = l;
-  EXPECT_EQ(LocalLabelTable.zoekb(12), 0x4002u);
+  EXPECT_STREQ(run.lp, "");
+  run.CurrentGlobalLine = l;
+  EXPECT_EQ(run.LocalLabelTable.zoekb(12), 0x4002u);
 
   // pass 2 records nothing
   ResetAssembler(2);
-  CurrentGlobalLine = l + 1;
-  CurAddress = 0x5000;
+  run.CurrentGlobalLine = l + 1;
+  run.CurAddress = 0x5000;
   EXPECT_EQ(Parse(2, "7 nop\n"), "");
-  EXPECT_EQ(LocalLabelTable.zoekb(7), 0x4000u);
-  EXPECT_STREQ(lp, "nop\n");
+  EXPECT_EQ(run.LocalLabelTable.zoekb(7), 0x4000u);
+  EXPECT_STREQ(run.lp, "nop\n");
 
   for (const char *text : {"1 equ 5\n", "1 = 5\n", "1 # 5\n", "1 field 5\n"}) {
     EXPECT_EQ(Parse(1, text), "") << text;
     EXPECT_EQ(Parse(2, text), ErrorLine("Numberlabels only allowed as addresslabels")) << text;
-    EXPECT_STREQ(lp, " 5\n") << text;  // the rest is left to the statement parser
+    EXPECT_STREQ(run.lp, " 5\n") << text;  // the rest is left to the statement parser
   }
 }
 
 TEST_F(LabelField, InvalidLabelDefinesNothing) {
   ResetAssembler(1);
-  vorlabp = const_cast<char *>("kept");
+  run.vorlabp = const_cast<char *>("kept");
   EXPECT_EQ(Parse(2, "p-x nop\n").rfind("**Error** t.asm (1): Invalid labelname", 0), 0u);
-  EXPECT_STREQ(lp, "nop\n");
-  EXPECT_STREQ(vorlabp, "kept");
+  EXPECT_STREQ(run.lp, "nop\n");
+  EXPECT_STREQ(run.vorlabp, "kept");
 }
 
 TEST_F(LabelField, Pass2ChecksAndUpdates) {
@@ -184,9 +184,9 @@ TEST_F(LabelField, GlobalLabelSetsTheCurrentGlobalLabelInBothPasses) {
   for (int p = 1; p <= 2; ++p) {
     ResetAssembler(p);
     Parse(p, "pg1 nop\n");
-    EXPECT_STREQ(vorlabp, "pg1");
+    EXPECT_STREQ(run.vorlabp, "pg1");
     Parse(p, ".pl nop\n");
-    EXPECT_STREQ(vorlabp, "pg1");
+    EXPECT_STREQ(run.vorlabp, "pg1");
   }
   EXPECT_EQ(Value("pg1.pl"), 0);
 }
@@ -197,11 +197,11 @@ TEST_F(LabelField, GlobalLabelSetsTheCurrentGlobalLabelInBothPasses) {
 // of a pass, which must not wrap: the last number ends the run.
 TEST_F(LabelField, EveryStatementLineCountsTowardTheLineLimit) {
   ResetAssembler(1);
-  snprintf(line, sizeof(line), "%s", " nop\n");
-  CurrentGlobalLine = 0xFFFFFFFEu;
+  snprintf(run.line, sizeof(run.line), "%s", " nop\n");
+  run.CurrentGlobalLine = 0xFFFFFFFEu;
   ParseStructLine(nullptr);  // a blank-led line without a member word touches no structure
-  EXPECT_EQ(CurrentGlobalLine, 0xFFFFFFFFu);
+  EXPECT_EQ(run.CurrentGlobalLine, 0xFFFFFFFFu);
   EXPECT_FATAL(ParseStructLine(nullptr), "^\\*\\*Error\\*\\* t\\.asm \\([0-9]+\\): Too many lines\n$");
   EXPECT_FATAL(ParseLine(true), "Too many lines");
-  CurrentGlobalLine = 0;
+  run.CurrentGlobalLine = 0;
 }

@@ -23,50 +23,50 @@ class Labels : public KorvanTest {
 };
 
 TEST_F(Labels, InsertRefusesAnExistingOrdinaryLabel) {
-  EXPECT_EQ(LabelTable.insert("lt_a", 5, false), 1);
-  EXPECT_EQ(LabelTable.insert("lt_a", 6, false), 0);
-  EXPECT_EQ(LabelTable.insert("lt_a", 7, true), 0);
+  EXPECT_EQ(run.LabelTable.insert("lt_a", 5, false), 1);
+  EXPECT_EQ(run.LabelTable.insert("lt_a", 6, false), 0);
+  EXPECT_EQ(run.LabelTable.insert("lt_a", 7, true), 0);
   EXPECT_EQ(Value("lt_a"), 5);
 }
 
 TEST_F(Labels, RedefinableEntryTakesNewValueAndFlag) {
-  EXPECT_EQ(LabelTable.insert("lt_r", 1, true), 1);
-  EXPECT_EQ(LabelTable.insert("lt_r", 2, true), 1);
+  EXPECT_EQ(run.LabelTable.insert("lt_r", 1, true), 1);
+  EXPECT_EQ(run.LabelTable.insert("lt_r", 2, true), 1);
   EXPECT_EQ(Value("lt_r"), 2);
-  EXPECT_EQ(LabelTable.insert("lt_r", 3, false), 1);  // taken over as an ordinary label
+  EXPECT_EQ(run.LabelTable.insert("lt_r", 3, false), 1);  // taken over as an ordinary label
   EXPECT_EQ(Value("lt_r"), 3);
-  EXPECT_EQ(LabelTable.insert("lt_r", 4, true), 0);
+  EXPECT_EQ(run.LabelTable.insert("lt_r", 4, true), 0);
   EXPECT_EQ(Value("lt_r"), 3);
 }
 
 TEST_F(Labels, UpdateChangesAnyEntryAndIgnoresAbsentNames) {
-  LabelTable.insert("lt_u", 1, false);
-  EXPECT_EQ(LabelTable.update("lt_u", 9), 1);
+  run.LabelTable.insert("lt_u", 1, false);
+  EXPECT_EQ(run.LabelTable.update("lt_u", 9), 1);
   EXPECT_EQ(Value("lt_u"), 9);
-  EXPECT_EQ(LabelTable.update("lt_u_absent", 9), 1);
+  EXPECT_EQ(run.LabelTable.update("lt_u_absent", 9), 1);
   EXPECT_EQ(Value("lt_u_absent"), -1);
 }
 
 TEST_F(Labels, LookupIsExactAndCaseSensitive) {
-  LabelTable.insert("LtLoop", 1, false);
-  LabelTable.insert("ltloop", 2, false);
+  run.LabelTable.insert("LtLoop", 1, false);
+  run.LabelTable.insert("ltloop", 2, false);
   uint32_t v = 5;
-  IsLabelNotFound = 0;
-  EXPECT_EQ(LabelTable.zoek("LtLoop", v), 1);
+  run.IsLabelNotFound = 0;
+  EXPECT_EQ(run.LabelTable.zoek("LtLoop", v), 1);
   EXPECT_EQ(v, 1u);
-  EXPECT_EQ(LabelTable.zoek("ltloop", v), 1);
+  EXPECT_EQ(run.LabelTable.zoek("ltloop", v), 1);
   EXPECT_EQ(v, 2u);
-  EXPECT_EQ(IsLabelNotFound, 0);
-  EXPECT_EQ(LabelTable.zoek("LTLOOP", v), 0);
+  EXPECT_EQ(run.IsLabelNotFound, 0);
+  EXPECT_EQ(run.LabelTable.zoek("LTLOOP", v), 0);
   EXPECT_EQ(v, 0u);
-  EXPECT_EQ(IsLabelNotFound, 1);
+  EXPECT_EQ(run.IsLabelNotFound, 1);
 }
 
 TEST_F(Labels, Hash) {
   const std::pair<const char *, int> cases[] = {
       {"", 0}, {"a", 97}, {"ab", 1650}, {"abcdefgh", 15016}, {"io.init", 1396}, {"averylonglabelname_x", 18440},
   };
-  for (const auto &c : cases) EXPECT_EQ(LabelTable.hash(c.first), c.second) << c.first;
+  for (const auto &c : cases) EXPECT_EQ(run.LabelTable.hash(c.first), c.second) << c.first;
 }
 
 TEST_F(Labels, FullNamesOfDefinitions) {
@@ -99,20 +99,20 @@ TEST_F(Labels, FullNamesOfDefinitions) {
   };
   ResetAssembler(1);
   for (const Row &r : rows) {
-    ModuleName = const_cast<char *>(r.module);
-    macrolabp = const_cast<char *>(r.macro);
+    run.ModuleName = const_cast<char *>(r.module);
+    run.macrolabp = const_cast<char *>(r.macro);
     StartCapture();
     char *full = AddNewLabel(r.text);
     EXPECT_EQ(EndCapture(), "") << r.text;
     ASSERT_NE(full, nullptr) << r.text;
     EXPECT_STREQ(full, r.full) << r.text;
-    EXPECT_STREQ(vorlabp, r.vorlab) << r.text;
+    EXPECT_STREQ(run.vorlabp, r.vorlab) << r.text;
     delete[] full;
   }
 }
 
 TEST_F(Labels, LocalLabelBeforeAnyGlobalLabelInAModule) {
-  ModuleName = const_cast<char *>("io");
+  run.ModuleName = const_cast<char *>("io");
   char *full = AddNewLabel(".early");
   ASSERT_NE(full, nullptr);
   EXPECT_STREQ(full, "io._.early");
@@ -130,13 +130,13 @@ TEST_F(Labels, InvalidDefinitionsDefineNothing) {
   };
   ResetAssembler(2);
   for (const Case &c : cases) {
-    macrolabp = const_cast<char *>(c.macro);
-    vorlabp = const_cast<char *>("before");
+    run.macrolabp = const_cast<char *>(c.macro);
+    run.vorlabp = const_cast<char *>("before");
     ClearSuppression();
     StartCapture();
     EXPECT_EQ(AddNewLabel(c.text), nullptr) << c.text;
     EXPECT_EQ(EndCapture().rfind("**Error** t.asm (1): Invalid labelname", 0), 0u) << c.text;
-    EXPECT_STREQ(vorlabp, "before") << c.text;
+    EXPECT_STREQ(run.vorlabp, "before") << c.text;
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(Labels, NamesAreCutAt64Characters) {
   full = AddNewLabel(n65.c_str());
   EXPECT_EQ(EndCapture(), ErrorLine("1Label too long: " + n65));
   EXPECT_EQ(std::string(full), n64);
-  EXPECT_EQ(std::string(vorlabp), n64);
+  EXPECT_EQ(std::string(run.vorlabp), n64);
   delete[] full;
 
   ResetAssembler(2);  // level 1: pass 1 only
@@ -169,24 +169,20 @@ class References : public Labels {
  protected:
   void SetUp() override {
     Labels::SetUp();
-    static bool labels = false;
-    if (!labels) {
-      LabelTable.insert("rio.init", 1, false);
-      LabelTable.insert("rstart", 2, false);
-      LabelTable.insert("rio.init.wait", 3, false);
-      LabelTable.insert("rio.rdup", 4, false);
-      LabelTable.insert("rdup", 5, false);
-      LabelTable.insert("init.rlx", 6, false);
-      LabelTable.insert("5.3>rmx", 10, false);
-      LabelTable.insert("3>rmx", 11, false);
-      LabelTable.insert("3>rmy", 12, false);
-      LabelTable.insert("rvl.rmz", 13, false);
-      LabelTable.insert("rvl.rmx", 14, false);
-      LabelTable.insert("rmx", 15, false);
-      LabelTable.insert("rio.rmy", 16, false);
-      LabelTable.insert(std::string(64, 'r').c_str(), 17, false);
-      labels = true;
-    }
+    run.LabelTable.insert("rio.init", 1, false);
+    run.LabelTable.insert("rstart", 2, false);
+    run.LabelTable.insert("rio.init.wait", 3, false);
+    run.LabelTable.insert("rio.rdup", 4, false);
+    run.LabelTable.insert("rdup", 5, false);
+    run.LabelTable.insert("init.rlx", 6, false);
+    run.LabelTable.insert("5.3>rmx", 10, false);
+    run.LabelTable.insert("3>rmx", 11, false);
+    run.LabelTable.insert("3>rmy", 12, false);
+    run.LabelTable.insert("rvl.rmz", 13, false);
+    run.LabelTable.insert("rvl.rmx", 14, false);
+    run.LabelTable.insert("rmx", 15, false);
+    run.LabelTable.insert("rio.rmy", 16, false);
+    run.LabelTable.insert(std::string(64, 'r').c_str(), 17, false);
   }
 };
 
@@ -231,19 +227,19 @@ const RefCase kRefs[] = {
 
 TEST_F(References, FullNamesOfReferencesInPass2) {
   for (const RefCase &c : kRefs) {
-    ModuleName = const_cast<char *>(c.module);
-    vorlabp = const_cast<char *>(c.vorlab);
-    macrolabp = const_cast<char *>(c.macro);
-    IsLabelNotFound = 0;
+    run.ModuleName = const_cast<char *>(c.module);
+    run.vorlabp = const_cast<char *>(c.vorlab);
+    run.macrolabp = const_cast<char *>(c.macro);
+    run.IsLabelNotFound = 0;
     uint32_t v;
     std::string rest, out;
     EXPECT_EQ(Ref((std::string(c.text) + "+1").c_str(), v, rest, out), 1) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
     EXPECT_EQ(rest, "+1") << c.text;
-    EXPECT_EQ(IsLabelNotFound, c.missed ? 1 : 0) << c.text;
+    EXPECT_EQ(run.IsLabelNotFound, c.missed ? 1 : 0) << c.text;
     EXPECT_EQ(out, c.missed ? ErrorLine(std::string("Label not found: ") + c.missed) : "") << c.text;
     if (c.missed) {
-      EXPECT_STREQ(temp, c.missed) << c.text;
+      EXPECT_STREQ(run.temp, c.missed) << c.text;
     }
   }
 }
@@ -251,29 +247,29 @@ TEST_F(References, FullNamesOfReferencesInPass2) {
 TEST_F(References, MissesInPass1AreSilentZeros) {
   ResetAssembler(1);
   for (const RefCase &c : kRefs) {
-    ModuleName = const_cast<char *>(c.module);
-    vorlabp = const_cast<char *>(c.vorlab);
-    macrolabp = const_cast<char *>(c.macro);
-    IsLabelNotFound = 0;
+    run.ModuleName = const_cast<char *>(c.module);
+    run.vorlabp = const_cast<char *>(c.vorlab);
+    run.macrolabp = const_cast<char *>(c.macro);
+    run.IsLabelNotFound = 0;
     uint32_t v;
     std::string rest, out;
     EXPECT_EQ(Ref(c.text, v, rest, out), 1) << c.text;
     EXPECT_EQ(v, c.value) << c.text;
     EXPECT_EQ(out, "") << c.text;
-    EXPECT_EQ(IsLabelNotFound, c.missed ? 1 : 0) << c.text;
+    EXPECT_EQ(run.IsLabelNotFound, c.missed ? 1 : 0) << c.text;
   }
 }
 
 TEST_F(References, AHitLeavesTheNotFoundFlagAsItWas) {
-  ModuleName = const_cast<char *>("rio");
+  run.ModuleName = const_cast<char *>("rio");
   uint32_t v;
   std::string rest, out;
-  IsLabelNotFound = 1;
+  run.IsLabelNotFound = 1;
   EXPECT_EQ(Ref("rstart", v, rest, out), 1);
-  EXPECT_EQ(IsLabelNotFound, 1);
-  IsLabelNotFound = 0;
+  EXPECT_EQ(run.IsLabelNotFound, 1);
+  run.IsLabelNotFound = 0;
   EXPECT_EQ(Ref("rstart", v, rest, out), 1);  // first attempt rio.rstart misses
-  EXPECT_EQ(IsLabelNotFound, 0);
+  EXPECT_EQ(run.IsLabelNotFound, 0);
 }
 
 TEST_F(References, InvalidReferences) {
@@ -294,8 +290,8 @@ TEST_F(References, LongReferencesAreCutAt64Characters) {
   EXPECT_EQ(rest, ",1");
   EXPECT_EQ(out, ErrorLine("3Label too long: " + n65));
 
-  LabelTable.insert(("7>" + std::string(64, 'r')).c_str(), 18, false);
-  macrolabp = const_cast<char *>("7");
+  run.LabelTable.insert(("7>" + std::string(64, 'r')).c_str(), 18, false);
+  run.macrolabp = const_cast<char *>("7");
   EXPECT_EQ(Ref(("." + n65).c_str(), v, rest, out), 1);
   EXPECT_EQ(v, 18u);
   EXPECT_EQ(out, ErrorLine("2Label too long: " + n65));
@@ -325,20 +321,20 @@ TEST_F(Labels, NamesSharingAPrefixAtWordBoundaries) {
   const std::string prefix = "wordBoundaryLabel_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLM";
   ASSERT_GE(prefix.size(), 65u);
   const size_t lengths[] = {1, 6, 7, 8, 9, 15, 16, 17, 23, 24, 25, 63, 64};
-  for (size_t n : lengths) LabelTable.insert(prefix.substr(0, n).c_str(), (uint32_t)(1000 + n), false);
+  for (size_t n : lengths) run.LabelTable.insert(prefix.substr(0, n).c_str(), (uint32_t)(1000 + n), false);
   for (size_t n : lengths) {
     std::unique_ptr<char[]> probe(new char[n + 1]);
     memcpy(probe.get(), prefix.data(), n);
     probe[n] = 0;
     uint32_t v = 0;
-    EXPECT_EQ(LabelTable.zoek(probe.get(), v), 1) << n;
+    EXPECT_EQ(run.LabelTable.zoek(probe.get(), v), 1) << n;
     EXPECT_EQ(v, 1000 + n) << n;
     probe[n - 1] = '!';  // same length, last character differs
-    EXPECT_EQ(LabelTable.zoek(probe.get(), v), 0) << n;
+    EXPECT_EQ(run.LabelTable.zoek(probe.get(), v), 0) << n;
   }
   for (size_t n : {2, 5, 10, 14, 18, 62, 65}) {  // lengths between those defined
     const std::string name = prefix.substr(0, n);
     uint32_t v = 0;
-    EXPECT_EQ(LabelTable.zoek(name.c_str(), v), 0) << n;
+    EXPECT_EQ(run.LabelTable.zoek(name.c_str(), v), 0) << n;
   }
 }

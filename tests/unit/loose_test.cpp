@@ -13,8 +13,26 @@
 #include <string>
 
 #include "loose.h"
+#include "run.h"
+#include "safewriter.h"
 
 namespace {
+
+// A fresh run that reads the disk and writes through the command line's
+// safe writer, for the length of a test.
+class DiskRun {
+ public:
+  DiskRun() : disk_(korvan::MakeDiskProvider()) {
+    BeginRun();
+    run.provider = disk_.get();
+    run.sink = &writer_;
+  }
+  ~DiskRun() { EndRun(); }
+
+ private:
+  std::unique_ptr<korvan::SourceProvider> disk_;
+  SafeWriter writer_;
+};
 
 std::string ScratchDir() {
   const std::string dir = (std::filesystem::temp_directory_path() / "korvan-loose-XXXXXX").string();
@@ -24,6 +42,7 @@ std::string ScratchDir() {
 }
 
 TEST(Files, KindsOfPath) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string file = dir + "/f.asm";
   FILE *f = fopen(file.c_str(), "w");
@@ -44,6 +63,7 @@ TEST(Files, KindsOfPath) {
 }
 
 TEST(Files, DeleteImageRemovesOnlyRegularFiles) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string image = dir + "/a.bin";
   FILE *f = fopen(image.c_str(), "w");
@@ -88,6 +108,7 @@ int TemporaryFiles(const std::string &dir) {
 }
 
 TEST(Files, ExistenceTestOfAPipeDoesNotWait) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string fifo = dir + "/pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -98,6 +119,7 @@ TEST(Files, ExistenceTestOfAPipeDoesNotWait) {
 }
 
 TEST(Outputs, FinalNameHoldsTheOldFileUntilCommit) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string name = dir + "/a.lst";
   Spit(name, "old\n");
@@ -114,6 +136,7 @@ TEST(Outputs, FinalNameHoldsTheOldFileUntilCommit) {
 }
 
 TEST(Outputs, DiscardLeavesTheOldFile) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string name = dir + "/a.bin";
   Spit(name, "old");
@@ -132,6 +155,7 @@ TEST(Outputs, DiscardLeavesTheOldFile) {
 }
 
 TEST(Outputs, KeepStartsFromTheExistingBytesAndMode) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string name = dir + "/a.bin";
   Spit(name, "abc");
@@ -149,6 +173,7 @@ TEST(Outputs, KeepStartsFromTheExistingBytesAndMode) {
 }
 
 TEST(Outputs, ALinkIsWrittenThrough) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   Spit(dir + "/real.bin", "old");
   ASSERT_EQ(symlink("real.bin", (dir + "/link.bin").c_str()), 0);
@@ -164,6 +189,7 @@ TEST(Outputs, ALinkIsWrittenThrough) {
 }
 
 TEST(Outputs, AFailedWriteIsNoSuccess) {
+  DiskRun disk;
   FILE *f = OpenOutput("listing", "/dev/full", false);
   ASSERT_NE(f, nullptr);
   fputs("text", f);
@@ -171,6 +197,7 @@ TEST(Outputs, AFailedWriteIsNoSuccess) {
 }
 
 TEST(Outputs, ClashesWithInputsAndOtherOutputs) {
+  DiskRun disk;
   const std::string dir = ScratchDir();
   const std::string source = dir + "/s.asm";
   Spit(source, " nop\n");

@@ -12,14 +12,14 @@ TEST_F(Scanner, BlanksAreControlBytesSpaceAndTheUpperHalf) {
   Statement("\t\r \x80\xFF\nx");
   EXPECT_TRUE(white());
   EXPECT_FALSE(SkipBlanks());
-  EXPECT_STREQ(lp, "x");
+  EXPECT_STREQ(run.lp, "x");
 
   Statement("\x7F");  // DEL is no blank
   EXPECT_FALSE(white());
 
   Statement("  \n");
   EXPECT_TRUE(SkipBlanks());
-  EXPECT_STREQ(lp, "");
+  EXPECT_STREQ(run.lp, "");
   EXPECT_FALSE(white());  // the end of the text is no blank
 
   char *p = Text(" \t y");
@@ -126,7 +126,7 @@ TEST_F(Scanner, AssignmentFormsAfterALabel) {
   for (const Case &c : cases) {
     Statement(c.text);
     EXPECT_EQ(c.test(), c.match) << c.text;
-    EXPECT_STREQ(lp, c.rest) << c.text;
+    EXPECT_STREQ(run.lp, c.rest) << c.text;
   }
 }
 
@@ -167,23 +167,23 @@ TEST_F(Scanner, BracketPairs) {
   };
   const Case cases[] = {{" [hl]", '[', 1, ']'}, {"(ix)", '(', 1, ')'}, {"{x}", '{', 1, '}'}, {"[x", '(', 0, '*'}};
   for (const Case &c : cases) {
-    cpc = '*';
+    run.cpc = '*';
     char *p = Text(c.text);
     EXPECT_EQ(oparen(p, c.open), c.opened) << c.text;
-    EXPECT_EQ(cpc, c.closeChar) << c.text;
+    EXPECT_EQ(run.cpc, c.closeChar) << c.text;
   }
-  cpc = '*';
+  run.cpc = '*';
   char *p = Text("<x>");
   EXPECT_TRUE(oparen(p, '<'));
-  EXPECT_EQ(cpc, '*');  // no partner: cpc unchanged
+  EXPECT_EQ(run.cpc, '*');  // no partner: cpc unchanged
 
-  cpc = ']';
+  run.cpc = ']';
   p = Text(" )");
-  EXPECT_FALSE(cparen(p, cpc));
+  EXPECT_FALSE(cparen(p, run.cpc));
   p = Text(" ]x");
-  EXPECT_TRUE(cparen(p, cpc));
+  EXPECT_TRUE(cparen(p, run.cpc));
   EXPECT_STREQ(p, "x");
-  cpc = ')';
+  run.cpc = ')';
 }
 
 TEST_F(Scanner, EndOfParenthesisedGroup) {
@@ -341,7 +341,7 @@ TEST_F(Scanner, NumbersInEveryBase) {
 
 TEST_F(Scanner, NumberMessagesAreReportedInPass2Only) {
   ResetAssembler(1);
-  const int errorsBefore = ErrorCount;
+  const int errorsBefore = run.ErrorCount;
   for (const NumberCase &c : kNumbers) {
     char *p = Text(c.text);
     uint32_t v = 777;
@@ -352,7 +352,7 @@ TEST_F(Scanner, NumberMessagesAreReportedInPass2Only) {
       EXPECT_EQ(v, c.value) << c.text;
     }
   }
-  EXPECT_EQ(ErrorCount, errorsBefore);
+  EXPECT_EQ(run.ErrorCount, errorsBefore);
 }
 
 TEST_F(Scanner, CharacterConstants) {

@@ -13,16 +13,16 @@ class TempLabels : public KorvanTest {};
 TEST_F(TempLabels, SearchesByLineCount) {
   auto t = std::make_unique<CLocalLabelTable>();
   // lines 1 to 6 in the order pass 1 meets them, searching as it goes
-  CurrentGlobalLine = 1;
+  run.CurrentGlobalLine = 1;
   t->insert(1, 0x100);
-  CurrentGlobalLine = 2;
+  run.CurrentGlobalLine = 2;
   EXPECT_EQ(t->zoekf(1), kNone);  // not yet recorded
   EXPECT_EQ(t->zoekb(1), 0x100u);
-  CurrentGlobalLine = 3;
+  run.CurrentGlobalLine = 3;
   t->insert(2, 0x200);
-  CurrentGlobalLine = 5;
+  run.CurrentGlobalLine = 5;
   t->insert(1, 0x300);
-  CurrentGlobalLine = 6;
+  run.CurrentGlobalLine = 6;
   t->insert(1, 0x400);
 
   // pass 2 searches the same list again from the start
@@ -35,7 +35,7 @@ TEST_F(TempLabels, SearchesByLineCount) {
       {9, 1, kNone, 0x400}, {9, 3, kNone, kNone}, {1, 2, 0x200, kNone}, {0, 2, 0x200, kNone},
   };
   for (const Query &q : queries) {
-    CurrentGlobalLine = q.line;
+    run.CurrentGlobalLine = q.line;
     EXPECT_EQ(t->zoekf(q.number), q.forward) << "line " << q.line << " label " << q.number;
     EXPECT_EQ(t->zoekb(q.number), q.backward) << "line " << q.line << " label " << q.number;
   }
@@ -52,11 +52,11 @@ class TempReferences : public KorvanTest {
   void SetUp() override {
     KorvanTest::SetUp();
     base = FreshLineBlock();
-    CurrentGlobalLine = base + 1;
-    LocalLabelTable.insert(91, 0x1111);
-    CurrentGlobalLine = base + 3;
-    LocalLabelTable.insert(91, 0x3333);
-    CurrentGlobalLine = base + 2;  // the line between them
+    run.CurrentGlobalLine = base + 1;
+    run.LocalLabelTable.insert(91, 0x1111);
+    run.CurrentGlobalLine = base + 3;
+    run.LocalLabelTable.insert(91, 0x3333);
+    run.CurrentGlobalLine = base + 2;  // the line between them
   }
   uint32_t base = 0;
 };
@@ -114,7 +114,7 @@ TEST_F(TempReferences, MissingLabelIsReportedInPass2AtLevel5) {
   EXPECT_EQ(EndCapture(), "");
 
   ResetAssembler(1);
-  CurrentGlobalLine = base + 4;
+  run.CurrentGlobalLine = base + 4;
   char *p = Text("91F");
   uint32_t v = 777;
   StartCapture();

@@ -9,34 +9,45 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "directives.h"
 #include "io.h"
-#include "korvan.h"
+#include "engine.h"
+#include "run.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+
+// A fresh run that reads the disk and writes nothing, until the next one.
+inline void StartTestRun() {
+  static const std::unique_ptr<korvan::SourceProvider> disk = korvan::MakeDiskProvider();
+  static const std::unique_ptr<korvan::OutputSink> none = korvan::MakeNullSink();
+  BeginRun();
+  run.provider = disk.get();
+  run.sink = none.get();
+}
 
 // Resets the per-pass state and the error suppression, so that every
 // message of the test is printed: in pass 2 with file t.asm, line 1.
 inline void ResetAssembler(int p) {
   InitPass(p);
-  listfile = 0;
-  skiperrors = 0;
-  PreviousErrorLine = -1;
-  CurrentLocalLine = 1;
-  snprintf(filename, sizeof filename, "t.asm");
-  synerr = 1;
-  IsLabelNotFound = 0;
-  comnxtlin = 0;
-  replacedefineteller = 0;
+  run.listfile = 0;
+  run.skiperrors = 0;
+  run.PreviousErrorLine = -1;
+  run.CurrentLocalLine = 1;
+  snprintf(run.filename, sizeof run.filename, "t.asm");
+  run.synerr = 1;
+  run.IsLabelNotFound = 0;
+  run.comnxtlin = 0;
+  run.replacedefineteller = 0;
 }
 
 // Forget earlier errors, so that the next one is not suppressed.
 inline void ClearSuppression() {
-  skiperrors = 0;
-  PreviousErrorLine = -1;
+  run.skiperrors = 0;
+  run.PreviousErrorLine = -1;
 }
 
 // The line of an error message as printed for t.asm, line 1 (a message
@@ -60,16 +71,20 @@ inline uint32_t FreshLineBlock() {
 
 class KorvanTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAssembler(2); }
+  // Each test starts from a fresh run, as an assembly does.
+  void SetUp() override {
+    StartTestRun();
+    ResetAssembler(2);
+  }
   void TearDown() override { ResetAssembler(2); }
 
   // Value of a full name in the label table, or -1 when absent (the lookup
   // leaves the not-found flag as it was).
   static int64_t Value(const char *full) {
     uint32_t v;
-    const int saved = IsLabelNotFound;
-    const int found = LabelTable.zoek(full, v);
-    IsLabelNotFound = saved;
+    const int saved = run.IsLabelNotFound;
+    const int found = run.LabelTable.zoek(full, v);
+    run.IsLabelNotFound = saved;
     return found ? (int64_t)v : -1;
   }
 
@@ -80,30 +95,32 @@ class KorvanTest : public ::testing::Test {
   }
   // Puts text into sline and points lp at it.
   void Statement(const char *text) {
-    snprintf(sline, sizeof sline, "%s", text);
-    lp = sline;
+    snprintf(run.sline, sizeof run.sline, "%s", text);
+    run.lp = run.sline;
   }
 
  private:
   char buf_[2048];
 };
 
-// In a child process: the console goes to the error stream, unbuffered,
-// so that a death test can match what the run printed.
-inline void ConsoleToStderr() {
-  fflush(stdout);
-  dup2(2, 1);
-  setvbuf(stdout, nullptr, _IONBF, 0);
+// Whether `statement` ended the run (status 1) and printed what `regex`
+// (POSIX extended) finds in the console output.
+template <class Statement>
+::testing::AssertionResult EndsTheRun(Statement statement, const char *regex) {
+  StartCapture();
+  int status = -1;
+  try {
+    statement();
+  } catch (const AssemblyEnd &end) {
+    status = end.status;
+  }
+  const std::string out = EndCapture();
+  if (status != 1) return ::testing::AssertionFailure() << "the run went on (status " << status << "): " << out;
+  if (!std::regex_search(out, std::regex(regex, std::regex::extended)))
+    return ::testing::AssertionFailure() << "printed " << out;
+  return ::testing::AssertionSuccess();
 }
 
-// `statement` must end the process with status 1, printing a line that
-// matches `regex` (POSIX extended).
-#define EXPECT_FATAL(statement, regex) \
-  EXPECT_EXIT(                         \
-      {                                \
-        ConsoleToStderr();             \
-        statement;                     \
-      },                               \
-      ::testing::ExitedWithCode(1), regex)
+#define EXPECT_FATAL(statement, regex) EXPECT_TRUE(EndsTheRun([&] { statement; }, regex))
 
 #endif

@@ -1,0 +1,239 @@
+// The state of one assembly. Every unit of the engine keeps what it changes
+// during a run here, in one object that each assembly constructs afresh in
+// a static slot and destroys when it ends: its members are then at fixed
+// addresses, as globals would be, and nothing is left for the next run.
+#ifndef KORVAN_RUN_H
+#define KORVAN_RUN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "loose.h"
+#include "tables.h"
+
+// A source line is at most kLineSize - 1 characters; the buffer has room for
+// a block-wise scan past its end.
+static const unsigned kLineSize = 1024;
+static const unsigned kLinePad = 64;
+
+struct ReadingContext;
+struct OpenBlock;
+struct SourceBuffer;
+class IndexBuilder;
+
+// Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
+enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
+
+// What the caller asked for, as the units read it; set before the first
+// pass. OUTPUT switches destfilename during the run.
+struct Settings {
+  char sourcefilename[kFileNameSize] = {}, destfilename[kFileNameSize] = {}, listfilename[kFileNameSize] = {},
+       expfilename[kFileNameSize] = {}, symfilename[kFileNameSize] = {};
+  int labellisting = 0, listfile = 1, symfile = 0;
+  CStringList *dirlstp = nullptr;  // include directories, the last given first
+  char depfilename[kFileNameSize] = {}, tapfilename[kFileNameSize] = {}, snafilename[kFileNameSize] = {},
+       hexfilename[kFileNameSize] = {}, tapname[kFileNameSize] = {};
+  const char *entryexpression = nullptr, *snaspexpression = nullptr;
+  int taploader = 0, cyclelisting = 0;
+  CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
+  int gnuformat = 0;
+  int warningsareerrors = 0;
+  bool warningOn[kWarnKinds] = {};
+  bool echo = true;  // messages and DISPLAY text to the console
+  bool keepDiagnostics = true;
+  korvan::SourceProvider *provider = nullptr;
+  korvan::OutputSink *sink = nullptr;
+};
+
+// Source reading and include nesting.
+struct SourceState {
+  char line[kLineSize + kLinePad] = {};
+  std::unique_ptr<korvan::SourceStream> input;
+  char filename[kFileNameSize] = {};
+  uint32_t CurrentLocalLine = 0;
+  int IncludeLevel = -1;
+  uint32_t maxlin = 0;
+  int IsRunning = 1;
+  int lijst = 0;                    // 1 while recorded lines feed the readers
+  CStringList *lijstp = nullptr;    // next recorded line
+  CStringList *lijstend = nullptr;  // where the recorded lines end (null: at the list's end)
+  const char *filepath = nullptr;   // the path the file being read was opened at
+  ReadingContext *innermost = nullptr;
+  OpenBlock *openBlocks = nullptr;
+  SourceBuffer *source = nullptr;   // read-ahead of the file being read
+  char *huidigzoekpad = nullptr;    // directory of the file being read
+  char currentDirectory[kPathSize] = {};
+};
+
+// Messages.
+struct DiagnosticsState {
+  int ErrorCount = 0, WarningCount = 0;
+  int PreviousErrorLine = -1;
+  int skiperrors = 0;
+  char eline[2048] = {};
+  bool exiting = false;  // the run is ending over a fatal error
+  std::vector<korvan::Diagnostic> records;
+};
+
+// Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
+// in the order emitted, in runs of consecutive load addresses.
+struct LoadRun {
+  uint32_t address;  // load address of the first byte
+  uint32_t length;
+  size_t offset;  // of its first byte in loadBytes
+};
+
+struct MachineFile {
+  const char *role;
+  const char *name;
+  std::vector<unsigned char> data;
+};
+
+// Code emission and the output files.
+struct EmissionState {
+  uint32_t CurAddress = 0;
+  int32_t eadres = 0, epadres = 0;
+  int32_t EB[65536];  // bytes of the statement (not cleared: nEB counts them)
+  int nEB = 0;
+  int32_t size = -1;
+  int destopen = 0;  // the binary image of pass 2 is open
+  unsigned char destbuf[8192];
+  uint32_t desttel = 0;
+  uint32_t destlen = 0;
+  FILE *output = nullptr;
+  FILE *expfp = nullptr;
+  bool destDone = false;  // the last image is complete under its name
+  std::vector<unsigned char> loadBytes;
+  std::vector<LoadRun> loadRuns;
+  int loadtracking = 0;
+  uint32_t loaddelta = 0;
+  std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once
+  std::vector<MachineFile> machineFiles;
+  std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is
+  std::vector<korvan::InputFile> inputList;  // the same, as the sink is shown them
+  std::string clash;                         // the text OutputClash hands out
+};
+
+// The listing.
+struct ListingState {
+  FILE *listfp = nullptr;
+  char listBuffer[1 << 16];  // one block write per 64 KiB
+  size_t listUsed = 0;
+  int donotlist = 0;
+  int listmacro = 0;
+  int reglenwidth = 1;
+  int cyclestaken = -1, cyclesnottaken = -1;  // --cycles: of the statement, -1 when none
+  char pline[2048];
+  // The line number last written, kept as digits that count up in place.
+  uint32_t shownLine = 0;
+  char shownDigits[16] = "0";
+  int shownLength = 1;
+};
+
+// The statement being parsed.
+struct StatementState {
+  char sline[2048] = {};  // statement text after substitution
+  char *lp = sline;       // statement cursor
+  char *bp = sline;       // start of the statement word
+  int comlin = 0;         // block comments open at the start of the line
+  int comnxtlin = 0;      // block comments opened on this line, still open
+  int replacedefineteller = 0;
+  uint32_t CurrentGlobalLine = 0;
+  int synerr = 1;
+  int expressionDepth = 0;
+  char rescanBuffer[2048];
+  char commentFile[kFileNameSize] = {};  // where the block comment still open began
+  uint32_t commentLine = 0;
+  char savedSlines[kMaxMacroDepth][2048];  // one saved line per macro expansion in progress
+  int safeDepth = 0;
+  char structLabel[kLineSize];
+  int cpc = ')';  // the partner of the bracket oparen opened last
+  static const int kNameBuffers = 8;
+  char nameRing[kNameBuffers][kLineSize];  // names handed out by the scanner
+  int nameNext = 0;
+};
+
+// Labels, defines, macros and structures.
+struct SymbolState {
+  CLabelTable LabelTable;
+  CLocalLabelTable LocalLabelTable;
+  CDefineTable DefineTable;
+  CMacroDefineTable MacroDefineTable;
+  CMacroTable MacroTable;
+  CStructureTable StructureTable;
+  char *ModuleName = nullptr;  // current module, or null
+  char *vorlabp = nullptr;     // current global label
+  char *macrolabp = nullptr;   // macro-local prefix of the innermost expansion, or null
+  int IsLabelNotFound = 0;
+  bool SkipLabelLookups = false;
+  int macronummer = 0;
+  char temp[kFullNameSize] = {};
+  char *prevlab = nullptr;  // label of the structure member line being read
+  char *spareLabelName = nullptr;
+  int macroDepth = 0;
+  static const uint32_t kMaxInstanceBytes = 65536;
+  int instanceBytes[kMaxInstanceBytes + 1];
+  uint32_t structureItems = 0;
+  char currentGlobal[80] = {};
+  // Label names, cut one after the other from blocks that live for the run.
+  std::vector<std::unique_ptr<char[]>> nameBlocks;
+  char *nameBlock = nullptr;
+  size_t nameLeft = 0;
+  SymbolState() = default;
+  ~SymbolState();
+  SymbolState(const SymbolState &) = delete;
+  SymbolState &operator=(const SymbolState &) = delete;
+};
+
+// Directive state.
+struct MapEntry;
+struct NestingBound {
+  int depth;
+  const int limit;
+  const char *const message;
+};
+struct DirectiveState {
+  uint32_t AddressOfMAP = 0;
+  CStringList *ModuleList = nullptr;
+  int phaseflag = 0;
+  MapEntry *AddressList = nullptr;  // values of AddressOfMAP saved by MAP, newest on top
+  char noText[1] = {0};
+  NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
+  NestingBound repeats = {0, 256, "Repeat nesting too deep"};
+  NestingBound textareas = {0, 256, "Textarea nesting too deep"};
+};
+
+struct Run : Settings, SourceState, DiagnosticsState, EmissionState, ListingState, StatementState, SymbolState,
+             DirectiveState {
+  int pass = 0;
+  IndexBuilder *index = nullptr;  // the symbol index, when asked for
+  Run() = default;
+  ~Run();
+};
+
+// The slot of the one assembly in progress. Its member is constructed by
+// the engine's entry and destroyed when the assembly ends.
+union RunSlot {
+  constexpr RunSlot() : none() {}
+  ~RunSlot() {}
+  char none;
+  Run state;
+};
+extern RunSlot runSlot;
+// The run in progress, at a fixed address.
+inline constexpr Run &run = runSlot.state;
+
+// Constructs a fresh run in the slot (ending the one there, if any), and
+// ends it. The engine's entry uses them; so do the unit tests.
+void BeginRun();
+void EndRun();
+// Resets what each pass starts from; `p` is the pass (1 or 2).
+void InitPass(int p);
+
+#endif

@@ -1,0 +1,320 @@
+// The command line's output sink: each output is written under a hidden
+// temporary name beside its final name and renamed over it when complete,
+// so that the final name only ever holds a complete file or none; a device
+// (/dev/null, /dev/stdout) is written in place. No output may be an input
+// or another output of the run. Signals that end the run remove the
+// temporary files first.
+#include "safewriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What tells two names of one file apart from two files: device and inode
+// of an existing regular file, or, for a name where nothing stands yet, the
+// directory's device and inode and the last component.
+struct FileKey {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string base;  // empty for an existing file
+  bool operator==(const FileKey &o) const { return dev == o.dev && ino == o.ino && base == o.base; }
+};
+
+// False for something that is neither a regular file nor a missing name (a
+// device may serve any number of outputs).
+bool KeyOf(const char *path, FileKey &key) {
+  struct stat st;
+  if (stat(path, &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    key.dev = st.st_dev;
+    key.ino = st.st_ino;
+    key.base.clear();
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  const char *slash = strrchr(path, '/');
+  const std::string dir = !slash ? std::string(".") : slash == path ? std::string("/") : std::string(path, slash);
+  if (stat(dir.c_str(), &st)) return false;
+  key.dev = st.st_dev;
+  key.ino = st.st_ino;
+  key.base = slash ? slash + 1 : path;
+  return true;
+}
+
+// ============================================================ outputs
+
+const size_t kTempSize = 1100;  // a 1023-character name and the temporary suffix
+const int kMaxOutputs = 8;      // listing, image, export, symbol file and a few more
+
+struct OutputSlot {
+  volatile sig_atomic_t live = 0;  // `temp` names a file to remove on a signal
+  char temp[kTempSize];
+  FILE *file = nullptr;
+  const char *role = nullptr;
+  std::string name;    // as given, for messages
+  std::string target;  // the name renamed over (a link resolved)
+  FileKey key;
+  bool keyed = false;
+  bool direct = false;  // a device, written in place
+};
+
+OutputSlot outputs[kMaxOutputs];
+
+// Outputs finished earlier in this run, by role: an output of another role
+// may not replace one.
+struct WrittenOutput {
+  const char *role;
+  FileKey key;
+};
+std::vector<WrittenOutput> &Written() {
+  static std::vector<WrittenOutput> written;
+  return written;
+}
+
+std::string ClashText(const char *kind, const char *role, const char *name, const char *what, const char *other) {
+  return std::string(kind) + role + " " + name + " is " + what + other;
+}
+
+// The role of the input that `path` is ("the source", "an included file",
+// "a binary include"), or null when it is none of them.
+const char *InputRoleOf(const char *path, const std::vector<korvan::InputFile> &inputs) {
+  FileKey key;
+  if (!KeyOf(path, key) || !key.base.empty()) return nullptr;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const korvan::FileIdentity &id = inputs[i].identity;
+    if (!id.known || id.device != (uint64_t)key.dev || id.inode != (uint64_t)key.ino) continue;
+    if (i == 0) return "the source";
+    return inputs[i].binary ? "a binary include" : "an included file";
+  }
+  return nullptr;
+}
+
+bool SameRole(const char *a, const char *b) { return !strcmp(a, b); }
+
+// The one overlap the language has: the symbol file replaces the export file.
+bool MayReplace(const char *role, const char *earlier) {
+  return SameRole(role, earlier) || (SameRole(role, "symbol file") && SameRole(earlier, "export file"));
+}
+
+OutputSlot *SlotOf(FILE *f) {
+  for (OutputSlot &s : outputs)
+    if (f && s.file == f) return &s;
+  return nullptr;
+}
+
+bool IsDevicePath(const char *name) { return !strncmp(name, "/dev/", 5) || !strncmp(name, "/proc/", 6); }
+
+mode_t CreationMode() {
+  static const mode_t mask = [] {
+    const mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  return 0666 & ~mask;
+}
+
+// Copies the file at `from` into `fd`; false on a failed read or write
+// (errno tells which).
+bool CopyInto(int fd, const char *from) {
+  const int in = open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  static char block[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(in, block, sizeof block);
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < got;) {
+      const ssize_t put = write(fd, block + done, (size_t)(got - done));
+      if (put <= 0) ok = false;
+      done += put > 0 ? put : 0;
+    }
+    if (!ok) break;
+  }
+  const int saved = errno;
+  close(in);
+  errno = saved;
+  return ok;
+}
+
+// Where the temporary file of `target` goes: ".NAME.korvan-XXXXXX" in its
+// directory.
+bool TempName(const std::string &target, char *temp) {
+  const size_t slash = target.rfind('/');
+  const size_t dirLength = slash == std::string::npos ? 0 : slash + 1;
+  const int n = snprintf(temp, kTempSize, "%.*s.%s.korvan-XXXXXX", (int)dirLength, target.c_str(),
+                         target.c_str() + dirLength);
+  if (n < 0 || (size_t)n >= kTempSize) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  return true;
+}
+
+extern "C" void RemoveTempFiles(int sig) {
+  for (OutputSlot &s : outputs)
+    if (s.live) unlink(s.temp);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+std::string SafeWriter::Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) {
+  FileKey key;
+  if (!KeyOf(name, key)) return {};
+  if (key.base.empty()) {
+    const char *input = InputRoleOf(name, inputs);
+    if (input) return ClashText("Output file is an input: ", role, name, input, "");
+  }
+  for (const OutputSlot &s : outputs)
+    if (s.file && s.keyed && s.key == key && !SameRole(role, s.role))
+      return ClashText("Output file is used twice: ", role, name, "also the ", s.role);
+  for (const WrittenOutput &w : Written())
+    if (w.key == key && !MayReplace(role, w.role)) return ClashText("Output file is used twice: ", role, name, "also the ", w.role);
+  return {};
+}
+
+bool SafeWriter::SameOutput(const char *a, const char *b) {
+  FileKey ka, kb;
+  return KeyOf(a, ka) && KeyOf(b, kb) && ka == kb;
+}
+
+std::string SafeWriter::OpenOutputAt(const char *path, const std::vector<korvan::InputFile> &inputs) {
+  FileKey key;
+  if (!KeyOf(path, key) || !key.base.empty()) return {};
+  for (const OutputSlot &s : outputs)
+    if (s.file && s.keyed && s.key == key) {
+      const char *input = InputRoleOf(path, inputs);
+      return ClashText("Output file is an input: ", s.role, s.name.c_str(), input ? input : "an input", "");
+    }
+  return {};
+}
+
+FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
+  OutputSlot *slot = nullptr;
+  for (OutputSlot &s : outputs)
+    if (!s.file && !s.live) {
+      slot = &s;
+      break;
+    }
+  if (!slot) {
+    errno = EMFILE;
+    return nullptr;
+  }
+  struct stat st;
+  const bool exists = stat(name, &st) == 0;
+  slot->role = role;
+  slot->name = name;
+  slot->keyed = KeyOf(name, slot->key);
+  slot->direct = (exists && !S_ISREG(st.st_mode)) || IsDevicePath(name);
+  // A file the user may not write stays so: the rename would replace it.
+  if (exists && access(name, W_OK) != 0) return nullptr;
+  if (slot->direct) {
+    slot->file = fopen(name, keep && exists ? "r+b" : "wb");
+    return slot->file;
+  }
+  slot->target = name;
+  struct stat link;
+  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+    char *resolved = realpath(name, nullptr);
+    if (resolved) slot->target = resolved;
+    free(resolved);
+  }
+  if (!TempName(slot->target, slot->temp)) return nullptr;
+  const int fd = mkostemp(slot->temp, O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  slot->live = 1;
+  bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : CreationMode()) == 0;
+  if (ok && keep && exists) ok = CopyInto(fd, name);
+  FILE *f = ok ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    const int saved = errno;
+    close(fd);
+    unlink(slot->temp);
+    slot->live = 0;
+    errno = saved;
+    return nullptr;
+  }
+  slot->file = f;
+  return f;
+}
+
+bool SafeWriter::Commit(FILE *f) {
+  OutputSlot *s = SlotOf(f);
+  if (!s) return false;
+  bool ok = !ferror(f);
+  if (fclose(f) != 0) ok = false;
+  s->file = nullptr;
+  if (!s->direct) {
+    // The old file goes first: a rename over it would make ext4 write the
+    // new one out at once (its guard for files replaced by rename), which a
+    // large listing pays for in the run's own time. For that moment the
+    // name holds no file, never a part of one.
+    if (ok) unlink(s->target.c_str());
+    if (ok && rename(s->temp, s->target.c_str()) != 0) ok = false;
+    if (!ok) unlink(s->temp);
+    s->live = 0;
+  }
+  if (!ok) return false;
+  WrittenOutput w{s->role, FileKey()};
+  if (KeyOf(s->direct ? s->name.c_str() : s->target.c_str(), w.key)) Written().push_back(w);
+  return true;
+}
+
+void SafeWriter::Discard(FILE *f) {
+  OutputSlot *s = SlotOf(f);
+  if (!s) return;
+  fclose(f);
+  s->file = nullptr;
+  if (!s->direct) unlink(s->temp);
+  s->live = 0;
+}
+
+void SafeWriter::DiscardAll() {
+  for (OutputSlot &s : outputs)
+    if (s.file) Discard(s.file);
+}
+
+int SafeWriter::DeleteImage(const char *path) {
+  struct stat st;
+  if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return 0;
+  return remove(path);
+}
+
+bool SafeWriter::PathExists(const char *path) {
+  struct stat st;
+  return lstat(path, &st) == 0;
+}
+
+void GuardOutputs() {
+  static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (const int sig : kSignals) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction act;
+    memset(&act, 0, sizeof act);
+    act.sa_handler = RemoveTempFiles;
+    sigemptyset(&act.sa_mask);
+    for (const int other : kSignals) sigaddset(&act.sa_mask, other);
+    sigaction(sig, &act, nullptr);
+  }
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void ReopenStandardFiles() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd ? O_WRONLY : O_RDONLY);
+}

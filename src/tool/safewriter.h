@@ -1,0 +1,33 @@
+// The output sink of the command line: the safe writer, and the process
+// guards that go with it.
+#ifndef KORVAN_TOOL_SAFEWRITER_H
+#define KORVAN_TOOL_SAFEWRITER_H
+
+#include <string>
+#include <vector>
+
+#include "engine.h"
+
+class SafeWriter : public korvan::OutputSink {
+ public:
+  std::string Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) override;
+  std::string OpenOutputAt(const char *path, const std::vector<korvan::InputFile> &inputs) override;
+  bool SameOutput(const char *a, const char *b) override;
+  std::FILE *Open(const char *role, const char *name, bool keep) override;
+  bool Commit(std::FILE *f) override;
+  void Discard(std::FILE *f) override;
+  void DiscardAll() override;
+  int DeleteImage(const char *path) override;
+  bool PathExists(const char *path) override;
+};
+
+// Removes the temporary files on SIGINT, SIGTERM and SIGHUP before the
+// signal ends the run; SIGXFSZ is ignored, so that writes beyond the file
+// size limit fail and are reported. Dispositions that were ignored at start
+// stay so.
+void GuardOutputs();
+// Reopens stdin, stdout and stderr on /dev/null where they are closed, so
+// that no output file gets one of their descriptors.
+void ReopenStandardFiles();
+
+#endif
