@@ -32,8 +32,10 @@ json MakePosition(uint32_t line, uint32_t character) { return {{"line", line}, {
 json RangeOf(const Context &ctx, const Place &p) {
   const uint32_t line0 = p.line > 0 ? p.line - 1 : 0;
   const std::string text = LineOf(ctx, p.path, line0);
-  uint32_t begin = p.begin, end = std::max(p.end, p.begin);
-  if (begin == 0 && end == 0) end = static_cast<uint32_t>(text.size());
+  // The whole line when the engine does not know the offending text.
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  uint32_t begin = std::min(p.begin, length), end = std::min(std::max(p.end, p.begin), length);
+  if ((p.begin == 0 && p.end == 0) || p.end == korvan::kLineEnd) end = length;
   return {{"start", MakePosition(line0, ClientColumn(text, begin, ctx.enc))},
           {"end", MakePosition(line0, ClientColumn(text, end, ctx.enc))}};
 }
@@ -112,6 +114,16 @@ int SeverityOf(korvan::Severity s) {
   return 1;
 }
 
+// The console's text; where the GNU format says more (which file could
+// not be opened, and why), that text.
+// A context that quotes the source line brings its line end along: the
+// editor shows the message without it.
+std::string MessageText(const korvan::Diagnostic &d) {
+  std::string text = !d.gnuMessage.empty() ? d.gnuMessage : d.hasContext ? d.message + ": " + d.context : d.message;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 std::map<std::string, json> DiagnosticsByFile(const Context &ctx) {
@@ -127,7 +139,7 @@ std::map<std::string, json> DiagnosticsByFile(const Context &ctx) {
     json out = {{"range", RangeOf(ctx, at)},
                 {"severity", SeverityOf(d.severity)},
                 {"source", "korvan"},
-                {"message", d.context.empty() ? d.message : d.message + ": " + d.context}};
+                {"message", MessageText(d)}};
     json related = json::array();
     for (const auto &n : d.notes)
       if (!n.at.path.empty()) related.push_back({{"location", LocationOf(ctx, n.at)}, {"message", n.text}});

@@ -19,8 +19,8 @@ bool Before(const Occurrence &a, const Occurrence &b) {
 ProgramIndex::ProgramIndex(std::string main, korvan::Result result)
     : main_(NormalPath(main)), result_(std::move(result)) {
   for (auto &f : result_.filesRead) {
-    f = NormalPath(f);
-    files_.insert(f);
+    f.path = NormalPath(f.path);
+    if (!f.binary) files_.insert(f.path);
   }
   files_.insert(main_);
   for (auto &d : result_.diagnostics) {

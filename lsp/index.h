@@ -29,6 +29,7 @@ class ProgramIndex {
   const std::string &main() const { return main_; }
   const korvan::Result &result() const { return result_; }
   const std::vector<korvan::Symbol> &symbols() const { return result_.symbols.symbols; }
+  // Whether the assembly read `path` as a source (not by INCBIN).
   bool Reads(const std::string &path) const { return files_.count(path) > 0; }
   const std::set<std::string> &files() const { return files_; }
 

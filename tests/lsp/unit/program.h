@@ -81,7 +81,7 @@ inline korvan::Symbol Sym(korvan::SymbolKind kind, const std::string &name, korv
 inline korvan::Result ProgramResult() {
   using K = korvan::SymbolKind;
   korvan::Result r;
-  r.filesRead = {kMain, kGfx};
+  r.filesRead = {{kMain, {}, false}, {kGfx, {}, false}, {"/w/font.bin", {}, true}};
   auto &s = r.symbols.symbols;
   s.push_back(Sym(K::kInclude, kGfx, {}, {At(kMain, 1, "gfx.asm")}));
   s.push_back(Sym(K::kLabel, "SIZE", At(kMain, 2, "SIZE"), {At(kMain, 16, "SIZE")}, 40));
@@ -100,6 +100,7 @@ inline korvan::Result ProgramResult() {
   korvan::Diagnostic d;
   d.message = "Label not found";
   d.context = "gfx.nothere";
+  d.hasContext = true;
   d.file = "gfx.asm";
   d.at = At(kGfx, 3, "nothere");
   d.notes.push_back({"included from main.asm:1", {kMain, 1, 0, 0}});

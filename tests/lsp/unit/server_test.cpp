@@ -26,7 +26,7 @@ class ScriptedAssembler : public lsp::Assembler {
     const auto it = results.find(main);
     if (it != results.end()) return it->second;
     korvan::Result r;
-    r.filesRead = {main};
+    r.filesRead = {{main, {}, false}};
     return r;
   }
   std::map<std::string, korvan::Result> results;
@@ -205,7 +205,7 @@ TEST_F(ServerOnDisk, AnIncludedFileOpenedAloneIsAssembledThroughItsMain) {
   const std::string lib = File("inc/lib.inc", " nop\n");
   File("other.asm", " nop\n");
   korvan::Result r;
-  r.filesRead = {main, lib};
+  r.filesRead = {{main, {}, false}, {lib, {}, false}};
   korvan::Diagnostic d;
   d.message = "Unexpected";
   d.at = {lib, 1, 1, 4};
