@@ -376,6 +376,9 @@ void Server::DidOpen(const json &params) {
   const std::string text = doc.at("text").get<std::string>();
   docs_.Open(path, text, doc.value("version", 0L));
   assembler_->SetBuffer(path, text);
+  // Clients keep no diagnostics for a file they did not have open: its
+  // list goes out again.
+  published_.erase(path);
   MarkReaders(path);
   const std::string owner = FindOwner(path);
   owner_[path] = owner;

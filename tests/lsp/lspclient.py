@@ -47,9 +47,7 @@ class Client:
             message = self._frame()
             if message is not None:
                 return message
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return None
+            left = max(0.0, deadline - time.monotonic())
             ready, _, _ = select.select([self.proc.stdout], [], [], left)
             if not ready:
                 return None

@@ -184,6 +184,7 @@ TEST_F(ServerTest, AnIncludedFileOpenedAfterItsMainBelongsToIt) {
   const auto out = Batch({Open(kGfx, Join(GfxLines())), Request(1, "textDocument/references", At(kGfx, 1, 1))});
   EXPECT_EQ(assembler_->runs, std::vector<std::string>{kMain});  // again for the new buffer, not gfx alone
   EXPECT_EQ((*Response(out, 1))["result"].size(), 2u);
+  EXPECT_EQ(Published(out, kGfx).size(), 1u);  // sent again: a client drops those of files it had not open
 }
 
 class ServerOnDisk : public ServerTest {
