@@ -46,11 +46,15 @@ void ReadOptions(const nlohmann::json &json, const std::string &root, const std:
   if (json.contains("defines"))
     for (const auto &d : Strings(json["defines"], where + ".defines", warnings)) options.defines.push_back(d);
   if (json.contains("cpu")) {
+    static const char *const cpus[] = {"z80", "z80n", "z180", "r800"};
     const auto &cpu = json["cpu"];
-    if (cpu.is_string() && Lower(cpu.get<std::string>()) == "z80")
-      options.cpu = "z80";
+    const std::string name = cpu.is_string() ? Lower(cpu.get<std::string>()) : std::string();
+    bool known = false;
+    for (const char *c : cpus) known |= name == c;
+    if (known)
+      options.cpu = name;
     else
-      warnings.push_back(where + ".cpu: the assembler knows only \"z80\"");
+      warnings.push_back(where + ".cpu: one of \"z80\", \"z80n\", \"z180\" and \"r800\"");
   }
 }
 
@@ -97,7 +101,7 @@ ProgramOptions OptionsFor(const ProjectConfig &config, const std::string &path) 
   const ProgramOptions &own = it->second;
   options.includeDirs.insert(options.includeDirs.end(), own.includeDirs.begin(), own.includeDirs.end());
   options.defines.insert(options.defines.end(), own.defines.begin(), own.defines.end());
-  options.cpu = own.cpu;
+  if (!own.cpu.empty()) options.cpu = own.cpu;
   return options;
 }
 

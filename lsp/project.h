@@ -17,7 +17,7 @@ namespace lsp {
 struct ProgramOptions {
   std::vector<std::string> includeDirs;  // absolute, in the order given
   std::vector<std::string> defines;      // "NAME" or "NAME=TEXT"
-  std::string cpu = "z80";
+  std::string cpu;  // z80, z80n, z180 or r800; empty: the source's CPU directive or plain Z80
 };
 
 struct ProjectConfig {
@@ -31,8 +31,8 @@ extern const char *const kProjectFile;
 // Reads one layer of configuration (the project file's JSON, or
 // initializationOptions) over `config`: defaults add to the defaults, a
 // main named again takes the new options. Relative paths are taken from
-// `root`. Problems go to `warnings` (an unknown key, a CPU that is not
-// "z80"); what can be read is still read.
+// `root`. Problems go to `warnings` (an unknown key, a CPU the assembler
+// does not know); what can be read is still read.
 void ReadConfig(const nlohmann::json &json, const std::string &root, ProjectConfig &config,
                 std::vector<std::string> &warnings);
 

@@ -8,13 +8,8 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "z80.h"
 
-
-// Values of AddressOfMAP saved by MAP, newest on top.
-struct MapEntry {
-  uint32_t val;
-  MapEntry *next;
-};
 
 namespace {
 
@@ -426,6 +421,15 @@ void Repeat(const RepeatKind &kind) {
   // Inside a recorded body the block is a part of that body, not a copy.
   const bool copied = !run.lijst;
   CStringList *body = nullptr, *stop = nullptr;
+  // A copy lives for one execution of its directive, also when a fatal
+  // error in the body ends the run.
+  struct OwnedCopy {
+    const bool owned;
+    CStringList *&list;
+    ~OwnedCopy() {
+      if (owned) FreeStringList(list);
+    }
+  } const copy{copied, body};
   if (!ReadFileToStringLst(body, kind.end, kind.begin, &stop)) ErrorOpenBlock(kind.missingEnd, kErrorPass1);
   ListFile();
   const int oldListmacro = run.listmacro;
@@ -433,7 +437,6 @@ void Repeat(const RepeatKind &kind) {
   char saved[sizeof run.line];
   memcpy(saved, run.line, sizeof run.line);
   if (body != stop) ReplayBody(body, stop, count, block);
-  if (copied) FreeStringList(body);  // a copy lives for one execution of its directive
   memcpy(run.line, saved, sizeof run.line);
   run.listmacro = oldListmacro;
   run.donotlist = 1;
@@ -552,7 +555,7 @@ void dirMODULE() {
     Error("Syntax error", nullptr, kErrorOnce);
     return;
   }
-  run.ModuleName = STRDUP(id);
+  run.ModuleName = KeepName(id);
 }
 
 void dirENDMODULE() {
@@ -560,8 +563,11 @@ void dirENDMODULE() {
     Error(".endmodule without module", nullptr, kErrorPass2);
     return;
   }
-  run.ModuleName = run.ModuleList->string;
-  run.ModuleList = run.ModuleList->next;
+  CStringList *const top = run.ModuleList;
+  run.ModuleName = top->string ? KeepName(top->string) : nullptr;
+  run.ModuleList = top->next;
+  top->next = nullptr;
+  FreeStringList(top);
 }
 
 void dirEND() { run.IsRunning = 0; }
@@ -781,6 +787,7 @@ const DirectiveName kDirectives[] = {
     {"fpos", dirFORG},       {"endif", dirENDIF},         {"endt", dirENDT},
     {"dephase", dirDEPHASE}, {"ent", dirENT},             {"edup", dirENDM},
     {"endm", dirENDM},       {"endr", dirENDM},           {"ends", dirENDS},
+    {"cpu", dirCPU},
 };
 
 }  // namespace

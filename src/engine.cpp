@@ -106,6 +106,14 @@ void ApplyOptions(const korvan::Options &o) {
   CopyName(run.snafilename, o.snaFile);
   CopyName(run.hexfilename, o.hexFile);
   CopyName(run.tapname, o.tapName);
+  CopyName(run.tzxfilename, o.tzxFile);
+  CopyName(run.cdtfilename, o.cdtFile);
+  CopyName(run.amsdosfilename, o.amsdosFile);
+  CopyName(run.plus3dosfilename, o.plus3dosFile);
+  CopyName(run.msxfilename, o.msxFile);
+  CopyName(run.z80filename, o.z80File);
+  CopyName(run.srecfilename, o.srecFile);
+  run.stackoption = o.stackOption.c_str();
   run.listfile = o.writeListing;
   run.labellisting = o.labelTable;
   run.symfile = o.symbolFile;
@@ -119,6 +127,13 @@ void ApplyOptions(const korvan::Options &o) {
   for (const std::string &dir : o.includeDirs) run.dirlstp = new CStringList(dir.c_str(), run.dirlstp);
   for (const std::string &d : o.defines) AddCommandLineDefine(d);
   for (const std::string &w : o.warnings) SetWarningOption(w.c_str());
+  if (!o.cpu.empty()) {
+    run.cpuvariant = CpuByName(o.cpu.c_str());
+    if (run.cpuvariant == kCpuUnset) {
+      Message("Unknown CPU: ", o.cpu.c_str());
+      ExitAssembler(1);
+    }
+  }
 }
 
 // The outputs named on the command line are refused before anything is
@@ -140,6 +155,13 @@ void CheckOutputNames(bool destGiven) {
       {"tape file", run.tapfilename, run.tapfilename[0] != 0},
       {"snapshot", run.snafilename, run.snafilename[0] != 0},
       {"HEX file", run.hexfilename, run.hexfilename[0] != 0},
+      {"TZX file", run.tzxfilename, run.tzxfilename[0] != 0},
+      {"CPC tape", run.cdtfilename, run.cdtfilename[0] != 0},
+      {"AMSDOS file", run.amsdosfilename, run.amsdosfilename[0] != 0},
+      {"+3DOS file", run.plus3dosfilename, run.plus3dosfilename[0] != 0},
+      {"MSX file", run.msxfilename, run.msxfilename[0] != 0},
+      {"Z80 snapshot", run.z80filename, run.z80filename[0] != 0},
+      {"S-record file", run.srecfilename, run.srecfilename[0] != 0},
   };
   char clash[2 * kFileNameSize + 80];
   for (const NamedOutput &a : outputs) {
@@ -242,6 +264,7 @@ int Passes(bool destGiven, std::string &imageName) {
   imageName = run.destfilename;  // OUTPUT may switch destfilename
   if (run.echo) printf("Assembling file:  %s\n", run.sourcefilename);
   CheckSource(run.sourcefilename);
+  CheckCpuOptions();
 
   InitPass(1);
   OpenList();
@@ -250,7 +273,9 @@ int Passes(bool destGiven, std::string &imageName) {
   CheckPlannedImages();
 
   InitPass(2);
-  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0];
+  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
+                     run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
+                     run.z80filename[0] || run.srecfilename[0];
   OpenDest();
   OpenFile(run.sourcefilename);
   WarnOpenComment();
@@ -316,6 +341,7 @@ void InitPass(int p) {
   run.DefineTable.init();
   run.MacroDefineTable.init();
   ApplyCommandLineDefines();
+  InitCpuPass();
 }
 
 namespace korvan {

@@ -208,8 +208,6 @@ struct SymbolIndex {
 
 // ------------------------------------------------------------ options
 
-enum class Cpu { kZ80 };
-
 struct Options {
   std::string source;             // SourceFile
   std::string image;              // TargetFile (derived when empty)
@@ -223,9 +221,12 @@ struct Options {
   std::vector<std::string> defines;      // -D, "NAME" or "NAME=TEXT", the last of a name wins
   std::string depsFile;                  // -M
   std::string tapFile, snaFile, hexFile, tapName;
-  std::string entry, snaSp;  // --entry, --sna-sp (empty: not given)
+  std::string tzxFile, cdtFile, amsdosFile, plus3dosFile, msxFile, z80File, srecFile;
+  std::string entry, snaSp;  // --entry, --stack (empty: not given)
+  std::string stackOption = "--stack";  // the name --stack was given by (--sna-sp), for messages
   bool tapLoader = false;
   bool cycles = false;        // --cycles
+  std::string cpu;            // --cpu: z80, z80n, z180 or r800 (empty: plain Z80 unless a CPU directive chooses)
   bool gnuFormat = false;     // -E gnu
   std::vector<std::string> warnings;  // -W arguments, in order ("all", "no-mixed-case", "error")
   bool symbolIndex = false;   // fill Result::symbols
@@ -240,6 +241,7 @@ struct Options {
 bool IsWarningOption(const char *arg);
 bool IsErrorFormat(const char *name);
 bool IsDefineName(const char *name);
+bool IsCpuName(const char *name);
 
 struct Result {
   int status = 0;       // the exit status korvan gives: 0 or 1

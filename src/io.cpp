@@ -14,6 +14,7 @@
 
 #include "directives.h"
 #include "loose.h"
+#include "machinefiles.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
@@ -470,8 +471,27 @@ int RecordedBlock(CStringList *&f, CStringList *&stop, const char *end, const ch
 
 }  // namespace
 
+namespace {
+
+int CopyBlock(CStringList *&f, const char *end, const char *begin);
+
+}  // namespace
+
+// A fatal error while the lines are copied frees the copy made so far.
 int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CStringList **stop) {
   if (run.lijst && stop) return RecordedBlock(f, *stop, end, begin);
+  try {
+    return CopyBlock(f, end, begin);
+  } catch (...) {
+    FreeStringList(f);
+    f = nullptr;
+    throw;
+  }
+}
+
+namespace {
+
+int CopyBlock(CStringList *&f, const char *end, const char *begin) {
   CStringList *tail = nullptr;
   CStringList *open = nullptr;  // nested openers still open, linked by blockEnd
   uint32_t count = 0;
@@ -513,6 +533,8 @@ int ReadFileToStringLst(CStringList *&f, const char *end, const char *begin, CSt
   }
   return 0;
 }
+
+}  // namespace
 
 // =========================================================== diagnostics
 
@@ -1496,9 +1518,10 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   text.insert(text.end(), kRun, kRun + sizeof kRun);
   number(entry);
   text.push_back(0x0D);
-  std::vector<unsigned char> program = {0, 10, 0, 0};  // line number big-endian, length little-endian
+  std::vector<unsigned char> program(4 + text.size());  // line number big-endian, length little-endian
+  program[1] = 10;
   Put16(program.data() + 2, (uint32_t)text.size());
-  program.insert(program.end(), text.begin(), text.end());
+  std::copy(text.begin(), text.end(), program.begin() + 4);
   return program;
 }
 
@@ -1528,7 +1551,8 @@ void PrepareTape(uint32_t entry) {
     TapHeader(tap, 3, c.length, c.address, 32768);
     TapBlock(tap, 0xFF, run.loadBytes.data() + c.offset, c.length);
   }
-  run.machineFiles.push_back({"tape file", run.tapfilename, std::move(tap)});
+  if (run.tzxfilename[0]) run.machineFiles.push_back({"TZX file", run.tzxfilename, machine::TzxFromTap(tap)});
+  if (run.tapfilename[0]) run.machineFiles.push_back({"tape file", run.tapfilename, std::move(tap)});
 }
 
 // ---- snapshot
@@ -1546,9 +1570,9 @@ void PrepareSnapshot(uint32_t entry) {
     return;
   }
   if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
-  if (run.snaspexpression && !EvaluateOption("--sna-sp", run.snaspexpression, sp)) return;
+  if (run.snaspexpression && !EvaluateOption(run.stackoption, run.snaspexpression, sp)) return;
   if (sp == 0) sp = 0x10000;
-  if (!CheckRange("--sna-sp", sp, kRamStart + 2, 0x10000)) return;
+  if (!CheckRange(run.stackoption, sp, kRamStart + 2, 0x10000)) return;
   const uint32_t stored = sp - 2;  // where the PC is pushed
   std::vector<unsigned char> sna(kSnaHeader + kRamSize, 0);
   std::vector<bool> used(kRamSize, false);
@@ -1571,7 +1595,8 @@ void PrepareSnapshot(uint32_t entry) {
   Put16(h + 23, stored);
   h[25] = 1;  // interrupt mode
   h[26] = 7;  // border
-  run.machineFiles.push_back({"snapshot", run.snafilename, std::move(sna)});
+  if (run.z80filename[0]) run.machineFiles.push_back({"Z80 snapshot", run.z80filename, machine::Z80FromSna(sna, entry)});
+  if (run.snafilename[0]) run.machineFiles.push_back({"snapshot", run.snafilename, std::move(sna)});
 }
 
 // ---- Intel HEX
@@ -1622,16 +1647,82 @@ void PrepareHex(bool withEntry, uint32_t entry) {
   run.machineFiles.push_back({"HEX file", run.hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
 }
 
+// ---- files of one block of memory, and S-records
+
+std::vector<machine::Run> MachineRuns() {
+  std::vector<machine::Run> runs;
+  for (const LoadRun &r : run.loadRuns) runs.push_back({r.address, run.loadBytes.data() + r.offset, r.length});
+  return runs;
+}
+
+// A file made of the image from its lowest load address to its highest,
+// with a header that holds the load address, the length in 16 bits (at
+// most `maxLength`) and the entry address when `usesEntry`.
+struct BlockFormat {
+  const char *role;
+  const char *name;
+  bool usesEntry;
+  uint32_t maxLength;
+  machine::Bytes (*build)(const machine::Image &image, uint32_t entry, const char *fileName);
+};
+const BlockFormat kBlockFormats[] = {
+    {"CPC tape", run.cdtfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::CpcTape(i, run.tapname, entry); }},
+    {"AMSDOS file", run.amsdosfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *name) { return machine::Amsdos(i, entry, name); }},
+    {"+3DOS file", run.plus3dosfilename, false, 0xFFFF,
+     [](const machine::Image &i, uint32_t, const char *) { return machine::Plus3dos(i); }},
+    {"MSX file", run.msxfilename, true, 0x10000,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::MsxBload(i, entry); }},
+};
+
+void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
+  char message[80];
+  uint32_t bad;
+  if (run.loadRuns.empty()) {
+    snprintf(message, sizeof message, "No code for the %s", format.role);
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    snprintf(message, sizeof message, "Byte beyond FFFFh for the %s", format.role);
+    Error(message, AddressText(bad).c_str(), kErrorPass2);
+    return;
+  }
+  if (format.usesEntry && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  machine::Image image = machine::Flatten(MachineRuns());
+  if (image.bytes.size() > format.maxLength) {
+    snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  run.machineFiles.push_back({format.role, format.name, format.build(image, entry, format.name)});
+}
+
+void PrepareSRecords(bool withEntry, uint32_t entry) {
+  const char *const slash = strrchr(run.srecfilename, '/');
+  const std::string header = slash ? slash + 1 : run.srecfilename;
+  const std::string text = machine::SRecords(MachineRuns(), header, withEntry, entry);
+  run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
+}
+
 }  // namespace
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
   uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
-  const bool entryUsed = (run.tapfilename[0] && run.taploader) || run.snafilename[0] || run.hexfilename[0];
+  const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
+  bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
+  for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
+  if (run.taploader && !spectrumTape && run.cdtfilename[0])
+    Warning("Option without effect (a CPC tape has no BASIC loader)", "--loader");
   if (run.entryexpression && entryUsed && !EvaluateOption("--entry", run.entryexpression, entry)) return;
-  if (run.tapfilename[0]) PrepareTape(entry);
-  if (run.snafilename[0]) PrepareSnapshot(entry);
+  if (spectrumTape) PrepareTape(entry);
+  if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
   if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
+  if (run.srecfilename[0]) PrepareSRecords(run.entryexpression != nullptr, entry);
+  for (const BlockFormat &f : kBlockFormats)
+    if (f.name[0]) PrepareBlockFile(f, entry);
 }
 
 void WriteMachineFiles() {

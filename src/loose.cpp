@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -209,5 +212,74 @@ namespace korvan {
 std::unique_ptr<SourceProvider> MakeDiskProvider() { return std::unique_ptr<SourceProvider>(new DiskProvider); }
 
 std::unique_ptr<OutputSink> MakeNullSink() { return std::unique_ptr<OutputSink>(new NullSink); }
+
+}  // namespace korvan
+
+// ============================================================ the overlay
+
+namespace {
+
+// An editor's buffer, read from memory.
+class MemoryStream : public korvan::SourceStream {
+ public:
+  explicit MemoryStream(std::shared_ptr<const std::string> text) : text_(std::move(text)) {}
+  bool Read(char *to, size_t n, size_t &got) override {
+    got = std::min(n, text_->size() - pos_);
+    memcpy(to, text_->data() + pos_, got);
+    pos_ += got;
+    return true;
+  }
+  long Remaining() override { return (long)(text_->size() - pos_); }
+
+ private:
+  std::shared_ptr<const std::string> text_;  // a later Set does not change an open stream
+  size_t pos_ = 0;
+};
+
+// A path as the overlay keys it: absolute and normal.
+std::string OverlayKey(const char *path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  if (ec) p = path;
+  return p.lexically_normal().string();
+}
+
+}  // namespace
+
+namespace korvan {
+
+struct OverlayProvider::Files {
+  std::map<std::string, std::shared_ptr<const std::string>> byPath;
+  const std::shared_ptr<const std::string> *Find(const char *path) const {
+    const auto it = byPath.find(OverlayKey(path));
+    return it == byPath.end() ? nullptr : &it->second;
+  }
+};
+
+OverlayProvider::OverlayProvider(std::unique_ptr<SourceProvider> fallback)
+    : files_(new Files), fallback_(fallback ? std::move(fallback) : MakeDiskProvider()) {}
+
+OverlayProvider::~OverlayProvider() = default;
+
+void OverlayProvider::Set(const std::string &path, std::string text) {
+  files_->byPath[OverlayKey(path.c_str())] = std::make_shared<const std::string>(std::move(text));
+}
+
+void OverlayProvider::Remove(const std::string &path) { files_->byPath.erase(OverlayKey(path.c_str())); }
+
+bool OverlayProvider::Exists(const char *path) { return files_->Find(path) || fallback_->Exists(path); }
+
+FileKind OverlayProvider::Kind(const char *path) {
+  return files_->Find(path) ? FileKind::kRegular : fallback_->Kind(path);
+}
+
+std::unique_ptr<SourceStream> OverlayProvider::Open(const char *path) {
+  const std::shared_ptr<const std::string> *text = files_->Find(path);
+  if (text) return std::unique_ptr<SourceStream>(new MemoryStream(*text));
+  return fallback_->Open(path);
+}
+
+// A buffer stands for the file of its name: it has the file's identity.
+FileIdentity OverlayProvider::Identity(const char *path) { return fallback_->Identity(path); }
 
 }  // namespace korvan

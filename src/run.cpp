@@ -5,7 +5,26 @@
 
 RunSlot runSlot;
 
+Settings::~Settings() {
+  FreeStringList(dirlstp);
+  FreeStringList(cmdlinedefines);
+}
+
 SymbolState::~SymbolState() { delete[] spareLabelName; }
+
+DirectiveState::~DirectiveState() {
+  FreeStringList(ModuleList);
+  while (AddressList) {
+    MapEntry *const next = AddressList->next;
+    delete AddressList;
+    AddressList = next;
+  }
+}
+
+char *KeepName(const char *name) {
+  run.keptNames.emplace_back(name);
+  return &run.keptNames.back()[0];
+}
 
 Run::~Run() {}
 

@@ -39,8 +39,15 @@ struct Settings {
   CStringList *dirlstp = nullptr;  // include directories, the last given first
   char depfilename[kFileNameSize] = {}, tapfilename[kFileNameSize] = {}, snafilename[kFileNameSize] = {},
        hexfilename[kFileNameSize] = {}, tapname[kFileNameSize] = {};
+  // The machine files beyond TAP, SNA and HEX: --tzx, --cdt, --amsdos,
+  // --plus3dos, --msx, --z80, --srec.
+  char tzxfilename[kFileNameSize] = {}, cdtfilename[kFileNameSize] = {}, amsdosfilename[kFileNameSize] = {},
+       plus3dosfilename[kFileNameSize] = {}, msxfilename[kFileNameSize] = {}, z80filename[kFileNameSize] = {},
+       srecfilename[kFileNameSize] = {};
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
+  const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
   int taploader = 0, cyclelisting = 0;
+  int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
   int gnuformat = 0;
   int warningsareerrors = 0;
@@ -49,6 +56,10 @@ struct Settings {
   bool keepDiagnostics = true;
   korvan::SourceProvider *provider = nullptr;
   korvan::OutputSink *sink = nullptr;
+  Settings() = default;
+  ~Settings();
+  Settings(const Settings &) = delete;
+  Settings &operator=(const Settings &) = delete;
 };
 
 // Source reading and include nesting.
@@ -181,6 +192,7 @@ struct SymbolState {
   int instanceBytes[kMaxInstanceBytes + 1];
   uint32_t structureItems = 0;
   char currentGlobal[80] = {};
+  std::vector<std::string> prefixBuffers = std::vector<std::string>(kMaxMacroDepth + 1);  // macro-local prefixes by depth
   // Label names, cut one after the other from blocks that live for the run.
   std::vector<std::unique_ptr<char[]>> nameBlocks;
   char *nameBlock = nullptr;
@@ -192,7 +204,11 @@ struct SymbolState {
 };
 
 // Directive state.
-struct MapEntry;
+// Values of AddressOfMAP saved by MAP, newest on top.
+struct MapEntry {
+  uint32_t val;
+  MapEntry *next;
+};
 struct NestingBound {
   int depth;
   const int limit;
@@ -207,6 +223,15 @@ struct DirectiveState {
   NestingBound conditionals = {0, 1024, "Conditional nesting too deep"};
   NestingBound repeats = {0, 256, "Repeat nesting too deep"};
   NestingBound textareas = {0, 256, "Textarea nesting too deep"};
+  std::deque<std::string> keptNames;  // module names, for the whole run
+  // The CPU the current line is assembled for, and the one a CPU directive
+  // chose in this pass (-1: none yet).
+  int activecpu = 0;
+  int directivecpu = -1;
+  DirectiveState() = default;
+  ~DirectiveState();
+  DirectiveState(const DirectiveState &) = delete;
+  DirectiveState &operator=(const DirectiveState &) = delete;
 };
 
 struct Run : Settings, SourceState, DiagnosticsState, EmissionState, ListingState, StatementState, SymbolState,
@@ -233,6 +258,8 @@ inline constexpr Run &run = runSlot.state;
 // ends it. The engine's entry uses them; so do the unit tests.
 void BeginRun();
 void EndRun();
+// A copy of `name` that lives as long as the run.
+char *KeepName(const char *name);
 // Resets what each pass starts from; `p` is the pass (1 or 2).
 void InitPass(int p);
 

@@ -89,6 +89,10 @@ CFunctionTable::CFunctionTable() : NextLocation(1) {
   memset(funtab, 0, sizeof(funtab));
 }
 
+CFunctionTable::~CFunctionTable() {
+  for (int i = 1; i < NextLocation; ++i) free(funtab[i].name);
+}
+
 namespace {
 
 // The keyword hash of `length` characters, before the slot is taken from it.
@@ -622,6 +626,14 @@ int getLabelValue(char *&p, uint32_t &value) {
 
 CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr) {}
 
+CLocalLabelTable::~CLocalLabelTable() {
+  for (loklabtabentrycls *e = first; e;) {
+    loklabtabentrycls *const next = e->next;
+    delete e;
+    e = next;
+  }
+}
+
 void CLocalLabelTable::insert(uint32_t number, uint32_t value) {
   loklabtabentrycls *e = new loklabtabentrycls;
   e->lineNumber = run.CurrentGlobalLine;
@@ -791,9 +803,20 @@ const char *CDefineTable::getverv(const char *name) {
 
 int CDefineTable::bestaat(const char *name) { return getverv(name) != nullptr; }
 
+CMacroDefineTable::~CMacroDefineTable() { restore(nullptr); }
+
+void CMacroDefineTable::restore(CDefineTableEntry *keep) {
+  while (defs && defs != keep) {
+    CDefineTableEntry *const next = defs->next;
+    FreeDefineEntry(defs);
+    defs = next;
+  }
+  defs = keep;
+}
+
 void CMacroDefineTable::init() {
   memset(used, 0, sizeof(used));
-  defs = nullptr;
+  restore(nullptr);
 }
 
 void CMacroDefineTable::AddMacro(const char *name, const char *value) {
@@ -812,18 +835,10 @@ const char *CMacroDefineTable::getverv(const char *name) {
 
 namespace {
 
-// Macro-local prefixes, one reusable buffer per nesting depth.
-std::vector<std::string> prefixBuffers(kMaxMacroDepth + 1);
 
 // Frees the argument bindings made since `keep` was the head.
 void DropBindings(CDefineTableEntry *keep) {
-  CDefineTableEntry *e = run.MacroDefineTable.getdefs();
-  while (e && e != keep) {
-    CDefineTableEntry *n = e->next;
-    FreeDefineEntry(e);
-    e = n;
-  }
-  run.MacroDefineTable.setdefs(keep);
+  run.MacroDefineTable.restore(keep);
 }
 
 // Reads one macro argument at p into arg; false when the line ends first.
@@ -913,7 +928,7 @@ int CMacroTable::emit(const char *nname, char *&p) {
   if (run.macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *const savedPrefix = run.macrolabp;
   const ScopedRestore keptPrefix(run.macrolabp);
-  std::string &prefix = prefixBuffers[run.macroDepth];
+  std::string &prefix = run.prefixBuffers[run.macroDepth];
   prefix = std::to_string(run.macronummer++);
   if (savedPrefix) {
     prefix += '.';
@@ -1165,7 +1180,36 @@ void structcls::emitmembs(char *&p) {
   EmitBytes(e);
 }
 
+namespace {
+
+void FreeStructure(structcls *st) {
+  for (structmembncls *m = st->mnf; m;) {
+    structmembncls *const next = m->next;
+    free(m->name);
+    delete m;
+    m = next;
+  }
+  for (structmembicls *m = st->mbf; m;) {
+    structmembicls *const next = m->next;
+    delete m;
+    m = next;
+  }
+  free(st->naam);
+  free(st->id);
+  delete st;
+}
+
+}  // namespace
+
+CStructureTable::~CStructureTable() { init(); }
+
 void CStructureTable::init() {
+  for (structcls *&first : strs)
+    for (structcls *st = first; st;) {
+      structcls *const next = st->next;
+      FreeStructure(st);
+      st = next;
+    }
   memset(strs, 0, sizeof(strs));
   count = 0;
   run.structureItems = 0;
@@ -1215,7 +1259,7 @@ int CStructureTable::emit(const char *name, const char *label, char *&p, int glo
 // ------------------------------------------------- opt-in keyword warnings
 
 const char *KeywordKind(const char *text, size_t length) {
-  if (OpCodeTable.bestaat(text, length)) return "Mnemonic";
+  if (OpCodeTable.bestaat(text, length) || IsCpuMnemonic(text, length)) return "Mnemonic";
   if (DirectivesTable.bestaat(text, length)) return "Directive";
   return nullptr;
 }

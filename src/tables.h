@@ -37,6 +37,9 @@ void FreeStringList(CStringList *list);
 class CFunctionTable {
 public:
   CFunctionTable();
+  ~CFunctionTable();
+  CFunctionTable(const CFunctionTable &) = delete;
+  CFunctionTable &operator=(const CFunctionTable &) = delete;
   int insert(const char *name, pFun handler);
   int insertd(const char *name, pFun handler);
   int zoek(const char *word);
@@ -142,6 +145,9 @@ public:
 class CLocalLabelTable {
 public:
   CLocalLabelTable();
+  ~CLocalLabelTable();
+  CLocalLabelTable(const CLocalLabelTable &) = delete;
+  CLocalLabelTable &operator=(const CLocalLabelTable &) = delete;
   void insert(uint32_t number, uint32_t value);
   uint32_t zoekf(uint32_t number);
   uint32_t zoekb(uint32_t number);
@@ -187,6 +193,9 @@ private:
 class CDefineTable {
 public:
   CDefineTable() : all(nullptr) { init(); }
+  ~CDefineTable() { init(); }
+  CDefineTable(const CDefineTable &) = delete;
+  CDefineTable &operator=(const CDefineTable &) = delete;
   void init();
   void add(const char *name, const char *value);
   const char *getverv(const char *name);
@@ -204,11 +213,16 @@ private:
 
 class CMacroDefineTable {
 public:
-  CMacroDefineTable() { init(); }
+  CMacroDefineTable() : defs(nullptr) { init(); }
+  ~CMacroDefineTable();
+  CMacroDefineTable(const CMacroDefineTable &) = delete;
+  CMacroDefineTable &operator=(const CMacroDefineTable &) = delete;
   void init();
   void AddMacro(const char *name, const char *value);
   CDefineTableEntry *getdefs() { return defs; }
   void setdefs(CDefineTableEntry *ndefs) { defs = ndefs; }
+  // Frees the bindings made since `keep` was the newest.
+  void restore(CDefineTableEntry *keep);
   const char *getverv(const char *name);
   bool mayhave(char c) const { return used[c & 127]; }
 
@@ -227,6 +241,9 @@ public:
 class CMacroTable {
 public:
   CMacroTable() : list(nullptr) { init(); }
+  ~CMacroTable() { init(); }
+  CMacroTable(const CMacroTable &) = delete;
+  CMacroTable &operator=(const CMacroTable &) = delete;
   void init();
   int bestaat(const char *name);
   void add(const char *name, char *&p);
@@ -281,7 +298,10 @@ public:
 
 class CStructureTable {
 public:
-  CStructureTable() { init(); }
+  CStructureTable() : strs(), count(0) {}
+  ~CStructureTable();
+  CStructureTable(const CStructureTable &) = delete;
+  CStructureTable &operator=(const CStructureTable &) = delete;
   void init();
   structcls *add(const char *name, uint32_t offset, int global);
   structcls *zoek(const char *name, int global);

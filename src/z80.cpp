@@ -15,6 +15,45 @@
 namespace {
 
 // ---------------------------------------------------------------------------
+// CPU variants
+
+// Sets of CPUs, as the rows of the tables give them.
+enum CpuSet { CPU_Z80 = 1, CPU_Z80N = 2, CPU_Z180 = 4, CPU_R800 = 8, CPU_ALL = 15 };
+
+bool on(int cpus) { return (cpus >> run.activecpu) & 1; }
+
+const char *const kCpuNames[][2] = {{"z80", "Z80"}, {"z80n", "Z80N"}, {"z180", "Z180"}, {"r800", "R800"}};
+const int kCpuCount = sizeof kCpuNames / sizeof kCpuNames[0];
+
+// Undocumented Z80 forms, told apart by the CPUs that lack some of them.
+enum Undocumented {
+  UNDOC_HALF = 1,   // IXH, IXL, IYH, IYL as operands
+  UNDOC_SLL = 2,    // SLL (CB 30-37, also on (IX+d))
+  UNDOC_COPY = 4,   // (IX+d) shifts and bit changes that also load a register
+  UNDOC_OUT0 = 8,   // OUT (C),0
+  UNDOC_INF = 16,   // IN F,(C) and IN (C)
+};
+
+// What each CPU lacks: the Z180 traps on every undefined opcode, the R800
+// has the index halves and ED 70 but none of the others.
+const int kLackedForms[] = {0, 0, UNDOC_HALF | UNDOC_SLL | UNDOC_COPY | UNDOC_OUT0 | UNDOC_INF,
+                            UNDOC_SLL | UNDOC_COPY | UNDOC_OUT0};
+
+// Whether --cycles can time the CPU's instructions: the Z180's and the
+// R800's T-states differ from the Z80's for most of them.
+bool CpuTimed(int cpu) { return cpu == kCpuZ80 || cpu == kCpuZ80N; }
+
+void NotOnCpu() {
+  char message[64];
+  snprintf(message, sizeof message, "Instruction not available on the %s", kCpuNames[run.activecpu][1]);
+  Error(message, run.line, kErrorSkipLine);
+  *run.lp = 0;
+}
+
+// The bytes hold a form the current CPU lacks (see TimeInstruction).
+bool LacksForm(const int *bytes, int count);
+
+// ---------------------------------------------------------------------------
 // Register and condition tokens
 
 // The 8-bit registers carry their Zilog number, IX and IY their prefix byte.
@@ -212,8 +251,12 @@ public:
     for (; *bytes >= 0; ++bytes) add(*bytes);
   }
   int size() const { return n_; }
-  // Emits the list; an empty one is reported as "Illegal instruction".
-  void emit() { EmitByteList(bytes_, n_); }
+  // Emits the list; an empty one is reported as "Illegal instruction", one
+  // with a form the CPU lacks as such.
+  void emit() {
+    if (kLackedForms[run.activecpu] && LacksForm(bytes_, n_)) return NotOnCpu();
+    EmitByteList(bytes_, n_);
+  }
 
 private:
   static const int kCapacity = 40;
@@ -413,6 +456,36 @@ void alu16(int op, int first) {
   c.emit();
 }
 
+// Z80N: ADD HL,A / DE,A / BC,A and ADD HL,nn / DE,nn / BC,nn (refused on
+// the other variants). False, with the cursor given back, for the Z80's own
+// forms.
+bool nextadd(int first) {
+  static const int kColumn[] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0};  // BC, DE, HL
+  if (first < Z80_BC || first > Z80_HL) return false;
+  char *const start = run.lp;
+  if (!comma(run.lp)) return false;
+  const int s = getz80reg(run.lp);
+  const int column = kColumn[first];
+  if (s != Z80_A && s != Z80_UNK) {
+    run.lp = start;
+    return false;
+  }
+  if (!on(CPU_Z80N)) {
+    NotOnCpu();
+    return true;
+  }
+  if (s == Z80_A) {
+    emitcode(0xED, 0x31 + column);
+    return true;
+  }
+  Code c;
+  c.add(0xED);
+  c.add(0x34 + column);
+  c.word(z80getword(run.lp));
+  c.emit();
+  return true;
+}
+
 void alu(int op) {
   const int base = 0x80 + 8 * op;
   int r = getz80reg(run.lp);
@@ -421,6 +494,7 @@ void alu(int op) {
     r = getz80reg(run.lp);
     aftera = true;
   }
+  if (!aftera && op == ALU_ADD && run.activecpu != kCpuZ80 && nextadd(r)) return;
   if (!aftera && (r == Z80_HL || isindex(r))) return alu16(op, r);
   Code c;
   if (isreg8(r)) {
@@ -867,6 +941,18 @@ bool jpregister(bool &valid) {
     }
   }
   if (!partner) r = getz80reg(run.lp);
+  if (r == Z80_C && partner && run.activecpu != kCpuZ80) {  // Z80N: JP (C)
+    if (!closebracket(partner)) {
+      valid = false;
+      return false;
+    }
+    if (!on(CPU_Z80N)) {
+      NotOnCpu();
+      return true;
+    }
+    emitcode(0xED, 0x98);
+    return true;
+  }
   if (r != Z80_HL && !isindex(r)) return false;
   if (partner && !closebracket(partner)) {
     valid = false;
@@ -977,7 +1063,24 @@ void stacklist(int base, bool reverse) {
   c.emit();
 }
 
-void OpCode_PUSH() { stacklist(0xC5, false); }
+// Z80N: PUSH nn, the value high byte first (refused on the other variants).
+void pushvalue() {
+  if (!on(CPU_Z80N)) return NotOnCpu();
+  const int value = z80getword(run.lp);
+  Code c;
+  c.add(0xED);
+  c.add(0x8A);
+  c.add(value >> 8);
+  c.add(value & 0xFF);
+  c.emit();
+}
+
+void OpCode_PUSH() {
+  char *const start = run.lp;
+  if (run.activecpu != kCpuZ80 && getz80reg(run.lp) == Z80_UNK) return pushvalue();
+  run.lp = start;
+  stacklist(0xC5, false);
+}
 void OpCode_POP() { stacklist(0xC1, true); }
 
 void OpCode_EX() {
@@ -1118,6 +1221,165 @@ void OpCode_SRA() { cbgroup(0x28, PAIR_RIGHT, true, true); }
 void OpCode_SLL() { cbgroup(0x30, PAIR_LEFT, true, true); }
 void OpCode_SRL() { cbgroup(0x38, PAIR_RIGHT, true, true); }
 
+// ---------------------------------------------------------------------------
+// Instructions of the CPU variants (the mnemonic table says which CPU has
+// which)
+
+// Operands that must be the registers `first` and `second`.
+bool registers(int first, int second) {
+  return getz80reg(run.lp) == first && comma(run.lp) && getz80reg(run.lp) == second;
+}
+
+// ED, `op` and an 8-bit value.
+void edbyte(int op) {
+  Code c;
+  c.add(0xED);
+  c.add(op);
+  c.add(z80getbyte(run.lp));
+  c.emit();
+}
+
+// Z80N
+void OpCode_SWAPNIB() { emitcode(0xED, 0x23); }
+void OpCode_OUTINB() { emitcode(0xED, 0x90); }
+void OpCode_PIXELDN() { emitcode(0xED, 0x93); }
+void OpCode_PIXELAD() { emitcode(0xED, 0x94); }
+void OpCode_SETAE() { emitcode(0xED, 0x95); }
+void OpCode_LDIX() { emitcode(0xED, 0xA4); }
+void OpCode_LDWS() { emitcode(0xED, 0xA5); }
+void OpCode_LDDX() { emitcode(0xED, 0xAC); }
+void OpCode_LDIRX() { emitcode(0xED, 0xB4); }
+void OpCode_LDPIRX() { emitcode(0xED, 0xB7); }
+void OpCode_LDDRX() { emitcode(0xED, 0xBC); }
+void OpCode_TEST() { edbyte(0x27); }
+
+// MIRROR, also written MIRROR A.
+void OpCode_MIRROR() {
+  char *const start = run.lp;
+  if (getz80reg(run.lp) != Z80_A) run.lp = start;
+  emitcode(0xED, 0x24);
+}
+
+void OpCode_MUL() {
+  if (!registers(Z80_D, Z80_E)) return illegal();
+  emitcode(0xED, 0x30);
+}
+
+// The barrel shifts of DE by B.
+void barrelshift(int op) {
+  if (!registers(Z80_DE, Z80_B)) return illegal();
+  emitcode(0xED, op);
+}
+
+void OpCode_BSLA() { barrelshift(0x28); }
+void OpCode_BSRA() { barrelshift(0x29); }
+void OpCode_BSRL() { barrelshift(0x2A); }
+void OpCode_BSRF() { barrelshift(0x2B); }
+void OpCode_BRLC() { barrelshift(0x2C); }
+
+// NEXTREG r,n and NEXTREG r,A: the register number comes first.
+void OpCode_NEXTREG() {
+  Code c;
+  c.add(0xED);
+  const int reg = z80getbyte(run.lp);
+  if (!comma(run.lp)) return illegal();
+  const int s = getz80reg(run.lp);
+  if (s == Z80_A) {
+    c.add(0x92);
+    c.add(reg);
+  } else if (s == Z80_UNK) {
+    c.add(0x91);
+    c.add(reg);
+    c.add(z80getbyte(run.lp));
+  } else {
+    return illegal();
+  }
+  c.emit();
+}
+
+// Z180
+void OpCode_OTIM() { emitcode(0xED, 0x83); }
+void OpCode_OTIMR() { emitcode(0xED, 0x93); }
+void OpCode_OTDM() { emitcode(0xED, 0x8B); }
+void OpCode_OTDMR() { emitcode(0xED, 0x9B); }
+void OpCode_SLP() { emitcode(0xED, 0x76); }
+void OpCode_TSTIO() { edbyte(0x74); }
+
+void OpCode_MLT() {
+  const int column = column16(getz80reg(run.lp), Z80_HL);
+  if (column < 0) return illegal();
+  emitcode(0xED, 0x4C + 16 * column);
+}
+
+// TST r, TST (HL), TST n.
+void OpCode_TST() {
+  const int r = getz80reg(run.lp);
+  if (isreg8(r)) return emitcode(0xED, 0x04 + 8 * r);
+  if (r != Z80_UNK) return illegal();
+  Mem m;
+  switch (readmem(m)) {
+  case MEM_HL:
+    return emitcode(0xED, 0x34);
+  case MEM_NOREG:
+    if (m.square()) return illegal();
+    m.giveback();  // the parenthesis begins an immediate expression
+    return edbyte(0x64);
+  case MEM_NONE:
+    return edbyte(0x64);
+  default:
+    return illegal();
+  }
+}
+
+// IN0 r,(n) and OUT0 (n),r: ED, base + 8r, port.
+void portzero(int base, int r, int port) {
+  Code c;
+  c.add(0xED);
+  c.add(base + 8 * r);
+  c.add(port);
+  c.emit();
+}
+
+// The (n) of IN0 and OUT0; -1 when it is not there.
+int portnumber() {
+  const int partner = openbracket();
+  if (!partner) return -1;
+  const int port = z80getbyte(run.lp);
+  return closebracket(partner) ? port : -1;
+}
+
+void OpCode_IN0() {
+  const int r = getz80reg(run.lp);
+  if (!isreg8(r) || !comma(run.lp)) return illegal();
+  const int port = portnumber();
+  if (port < 0) return illegal();
+  portzero(0x00, r, port);
+}
+
+void OpCode_OUT0() {
+  const int port = portnumber();
+  if (port < 0 || !comma(run.lp)) return illegal();
+  const int r = getz80reg(run.lp);
+  if (!isreg8(r)) return illegal();
+  portzero(0x01, r, port);
+}
+
+// R800: MULUB A,r (ED 11rrr001, as the chip decodes it; r = B, C, D, E) and
+// MULUW HL,BC / HL,SP.
+void OpCode_MULUB() {
+  if (getz80reg(run.lp) != Z80_A || !comma(run.lp)) return illegal();
+  const int r = getz80reg(run.lp);
+  if (r < Z80_B || r > Z80_E) return illegal();
+  emitcode(0xED, 0xC1 + 8 * r);
+}
+
+void OpCode_MULUW() {
+  if (getz80reg(run.lp) != Z80_HL || !comma(run.lp)) return illegal();
+  const int r = getz80reg(run.lp);
+  if (r != Z80_BC && r != Z80_SP) return illegal();
+  emitcode(0xED, r == Z80_BC ? 0xC3 : 0xF3);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1219,15 +1481,63 @@ const uint16_t kEdCycles[256] = {
 const uint8_t kBitCycles[3] = {8, 12, 20};
 const uint8_t kShiftCycles[3] = {8, 15, 23};
 
+// ED opcodes of the CPU variants that take operand bytes or other T-states
+// than the ED NOP the Z80 makes of them (the Z80N's 8-T-state ones do not).
+struct EdVariant {
+  uint8_t op, cpus, operands;
+  uint16_t cycles;  // 0: not timed (the CPU is not)
+};
+const EdVariant kEdVariants[] = {
+  {0x27, CPU_Z80N, 1, 11},        {0x34, CPU_Z80N, 2, 16},        {0x35, CPU_Z80N, 2, 16},
+  {0x36, CPU_Z80N, 2, 16},        {0x8A, CPU_Z80N, 2, 23},        {0x90, CPU_Z80N, 0, 16},
+  {0x91, CPU_Z80N, 2, 20},        {0x92, CPU_Z80N, 1, 17},        {0x98, CPU_Z80N, 0, 13},
+  {0xA4, CPU_Z80N, 0, 16},        {0xA5, CPU_Z80N, 0, 14},        {0xAC, CPU_Z80N, 0, 16},
+  {0xB4, CPU_Z80N, 0, cc(21, 16)}, {0xB7, CPU_Z80N, 0, cc(21, 16)}, {0xBC, CPU_Z80N, 0, cc(21, 16)},
+  {0x00, CPU_Z180, 1, 0},         {0x08, CPU_Z180, 1, 0},         {0x10, CPU_Z180, 1, 0},
+  {0x18, CPU_Z180, 1, 0},         {0x20, CPU_Z180, 1, 0},         {0x28, CPU_Z180, 1, 0},
+  {0x38, CPU_Z180, 1, 0},         {0x01, CPU_Z180, 1, 0},         {0x09, CPU_Z180, 1, 0},
+  {0x11, CPU_Z180, 1, 0},         {0x19, CPU_Z180, 1, 0},         {0x21, CPU_Z180, 1, 0},
+  {0x29, CPU_Z180, 1, 0},         {0x39, CPU_Z180, 1, 0},         {0x64, CPU_Z180, 1, 0},
+  {0x74, CPU_Z180, 1, 0},
+};
+
+// The row of kEdVariants for ED `op` on the current CPU, if any.
+const EdVariant *EdVariantOf(int op) {
+  if (run.activecpu == kCpuZ80) return nullptr;
+  for (const EdVariant &v : kEdVariants)
+    if (v.op == op && on(v.cpus)) return &v;
+  return nullptr;
+}
+
+// Whether an opcode behind DD or FD works on IXH, IXL, IYH or IYL: INC, DEC
+// and LD n of a half, 8-bit loads and ALU operations from or to a half
+// ((IX+d) forms and HALT aside).
+bool UsesIndexHalf(int op) {
+  if (op < 0x40) return (op & 0xF0) == 0x20 && (op & 7) >= 4 && (op & 7) <= 6;
+  if (op >= 0xC0) return false;
+  const int src = op & 7, dst = (op >> 3) & 7;
+  const bool load = op < 0x80;
+  if (src == 6 || (load && dst == 6)) return false;
+  return src == 4 || src == 5 || (load && (dst == 4 || dst == 5));
+}
+
+// Undocumented kinds of a CB-group opcode; `index` for the (IX+d) form.
+int CbUndocumented(int opcode, bool index) {
+  int kinds = (opcode & 0xF8) == 0x30 ? UNDOC_SLL : 0;
+  if (index && (opcode & 0xC0) != 0x40 && (opcode & 7) != 6) kinds |= UNDOC_COPY;
+  return kinds;
+}
+
 struct Timed {
   int length;  // bytes of the instruction; 0 when the bytes end inside it
   int taken, nottaken;
+  int undocumented;  // Undocumented kinds of the form
 };
 
 // `cycles` from a table behind `prefixes` T-states of prefixes without effect.
-Timed Timing(int length, int prefixes, uint16_t cycles) {
+Timed Timing(int length, int prefixes, uint16_t cycles, int undocumented = 0) {
   const int taken = cycles & 0xFF, nottaken = cycles >> 8;
-  return {length, prefixes + taken, prefixes + (nottaken ? nottaken : taken)};
+  return {length, prefixes + taken, prefixes + (nottaken ? nottaken : taken), undocumented};
 }
 
 // The CB group: `index` for the (IX+d) form.
@@ -1246,14 +1556,17 @@ Timed TimeInstruction(const int32_t *bytes, int count) {
     const int left = count - at;
     if (op == 0xCB) {
       if (left < 2) break;
-      return Timing(at + 2, prefixes, CbCycles(bytes[at + 1] & 0xFF, false));
+      const int next = bytes[at + 1] & 0xFF;
+      return Timing(at + 2, prefixes, CbCycles(next, false), CbUndocumented(next, false));
     }
     if (op == 0xED) {
       if (left < 2) break;
       const int next = bytes[at + 1] & 0xFF;
-      const int length = (next & 0xC7) == 0x43 ? 4 : 2;  // LD (nn),rr and LD rr,(nn)
+      const EdVariant *variant = EdVariantOf(next);
+      const int length = variant ? 2 + variant->operands : (next & 0xC7) == 0x43 ? 4 : 2;  // LD (nn),rr and LD rr,(nn)
       if (left < length) break;
-      return Timing(at + length, prefixes, kEdCycles[next]);
+      const int undocumented = next == 0x70 ? UNDOC_INF : next == 0x71 ? UNDOC_OUT0 : 0;
+      return Timing(at + length, prefixes, variant ? variant->cycles : kEdCycles[next], undocumented);
     }
     if (op != 0xDD && op != 0xFD) {
       const int length = 1 + kMainOperands[op];
@@ -1264,7 +1577,8 @@ Timed TimeInstruction(const int32_t *bytes, int count) {
     const int next = bytes[at + 1] & 0xFF;
     if (next == 0xCB) {
       if (left < 4) break;
-      return Timing(at + 4, prefixes, CbCycles(bytes[at + 3] & 0xFF, true));
+      const int last = bytes[at + 3] & 0xFF;
+      return Timing(at + 4, prefixes, CbCycles(last, true), CbUndocumented(last, true));
     }
     const uint16_t indexed = kIndexCycles[next];
     if (!indexed) {
@@ -1273,9 +1587,23 @@ Timed TimeInstruction(const int32_t *bytes, int count) {
     }
     const int length = 2 + kMainOperands[next] + (indexed >> 8);
     if (left < length) break;
-    return Timing(at + length, prefixes, indexed & 0xFF);
+    return Timing(at + length, prefixes, indexed & 0xFF, UsesIndexHalf(next) ? UNDOC_HALF : 0);
   }
-  return {0, 0, 0};
+  return {0, 0, 0, 0};
+}
+
+// Emitted bytes are int; the decoder reads int32_t.
+static_assert(sizeof(int) == sizeof(int32_t), "byte lists of int are read as int32_t");
+
+bool LacksForm(const int *bytes, int count) {
+  const int32_t *const list = reinterpret_cast<const int32_t *>(bytes);
+  for (int at = 0; at < count;) {
+    const Timed t = TimeInstruction(list + at, count - at);
+    if (!t.length) return false;
+    if (t.undocumented & kLackedForms[run.activecpu]) return true;
+    at += t.length;
+  }
+  return false;
 }
 
 }  // namespace
@@ -1303,33 +1631,126 @@ void NoteCycles(int first) {
 // ---------------------------------------------------------------------------
 // Mnemonic table and dispatch
 
-void InitpiZ80() {
-  struct Mnemonic {
-    const char *name;
-    pFun handler;
-  };
-  static const Mnemonic kMnemonics[] = {
-    {"adc", OpCode_ADC},   {"add", OpCode_ADD},   {"and", OpCode_AND},   {"bit", OpCode_BIT},
-    {"call", OpCode_CALL}, {"ccf", OpCode_CCF},   {"cp", OpCode_CP},     {"cpd", OpCode_CPD},
-    {"cpdr", OpCode_CPDR}, {"cpi", OpCode_CPI},   {"cpir", OpCode_CPIR}, {"cpl", OpCode_CPL},
-    {"daa", OpCode_DAA},   {"dec", OpCode_DEC},   {"di", OpCode_DI},     {"djnz", OpCode_DJNZ},
-    {"ei", OpCode_EI},     {"ex", OpCode_EX},     {"exa", OpCode_EXA},   {"exx", OpCode_EXX},
-    {"halt", OpCode_HALT}, {"im", OpCode_IM},     {"in", OpCode_IN},     {"inc", OpCode_INC},
-    {"ind", OpCode_IND},   {"indr", OpCode_INDR}, {"ini", OpCode_INI},   {"inir", OpCode_INIR},
-    {"jp", OpCode_JP},     {"jr", OpCode_JR},     {"ld", OpCode_LD},     {"ldd", OpCode_LDD},
-    {"lddr", OpCode_LDDR}, {"ldi", OpCode_LDI},   {"ldir", OpCode_LDIR}, {"neg", OpCode_NEG},
-    {"nop", OpCode_NOP},   {"or", OpCode_OR},     {"otdr", OpCode_OTDR}, {"otir", OpCode_OTIR},
-    {"out", OpCode_OUT},   {"outd", OpCode_OUTD}, {"outi", OpCode_OUTI}, {"pop", OpCode_POP},
-    {"push", OpCode_PUSH}, {"res", OpCode_RES},   {"ret", OpCode_RET},   {"reti", OpCode_RETI},
-    {"retn", OpCode_RETN}, {"rl", OpCode_RL},     {"rla", OpCode_RLA},   {"rlc", OpCode_RLC},
-    {"rlca", OpCode_RLCA}, {"rld", OpCode_RLD},   {"rr", OpCode_RR},     {"rra", OpCode_RRA},
-    {"rrc", OpCode_RRC},   {"rrca", OpCode_RRCA}, {"rrd", OpCode_RRD},   {"rst", OpCode_RST},
-    {"sbc", OpCode_SBC},   {"scf", OpCode_SCF},   {"set", OpCode_SET},   {"sla", OpCode_SLA},
-    {"sli", OpCode_SLL},   {"sll", OpCode_SLL},   {"sra", OpCode_SRA},   {"srl", OpCode_SRL},
-    {"sub", OpCode_SUB},   {"xor", OpCode_XOR},
-  };
-  for (const Mnemonic &m : kMnemonics) OpCodeTable.insert(m.name, m.handler);
+namespace {
+
+// One row per mnemonic: its handler and the CPUs that have it. The rows of
+// every CPU go into OpCodeTable; the others are looked up only when no
+// keyword matched, so that under plain Z80 their names are no keywords.
+struct Mnemonic {
+  const char *name;
+  pFun handler;
+  int cpus;
+};
+
+const Mnemonic kMnemonics[] = {
+    {"adc", OpCode_ADC, CPU_ALL}, {"add", OpCode_ADD, CPU_ALL}, {"and", OpCode_AND, CPU_ALL}, {"bit", OpCode_BIT, CPU_ALL},
+    {"call", OpCode_CALL, CPU_ALL}, {"ccf", OpCode_CCF, CPU_ALL}, {"cp", OpCode_CP, CPU_ALL}, {"cpd", OpCode_CPD, CPU_ALL},
+    {"cpdr", OpCode_CPDR, CPU_ALL}, {"cpi", OpCode_CPI, CPU_ALL}, {"cpir", OpCode_CPIR, CPU_ALL}, {"cpl", OpCode_CPL, CPU_ALL},
+    {"daa", OpCode_DAA, CPU_ALL}, {"dec", OpCode_DEC, CPU_ALL}, {"di", OpCode_DI, CPU_ALL}, {"djnz", OpCode_DJNZ, CPU_ALL},
+    {"ei", OpCode_EI, CPU_ALL}, {"ex", OpCode_EX, CPU_ALL}, {"exa", OpCode_EXA, CPU_ALL}, {"exx", OpCode_EXX, CPU_ALL},
+    {"halt", OpCode_HALT, CPU_ALL}, {"im", OpCode_IM, CPU_ALL}, {"in", OpCode_IN, CPU_ALL}, {"inc", OpCode_INC, CPU_ALL},
+    {"ind", OpCode_IND, CPU_ALL}, {"indr", OpCode_INDR, CPU_ALL}, {"ini", OpCode_INI, CPU_ALL}, {"inir", OpCode_INIR, CPU_ALL},
+    {"jp", OpCode_JP, CPU_ALL}, {"jr", OpCode_JR, CPU_ALL}, {"ld", OpCode_LD, CPU_ALL}, {"ldd", OpCode_LDD, CPU_ALL},
+    {"lddr", OpCode_LDDR, CPU_ALL}, {"ldi", OpCode_LDI, CPU_ALL}, {"ldir", OpCode_LDIR, CPU_ALL}, {"neg", OpCode_NEG, CPU_ALL},
+    {"nop", OpCode_NOP, CPU_ALL}, {"or", OpCode_OR, CPU_ALL}, {"otdr", OpCode_OTDR, CPU_ALL}, {"otir", OpCode_OTIR, CPU_ALL},
+    {"out", OpCode_OUT, CPU_ALL}, {"outd", OpCode_OUTD, CPU_ALL}, {"outi", OpCode_OUTI, CPU_ALL}, {"pop", OpCode_POP, CPU_ALL},
+    {"push", OpCode_PUSH, CPU_ALL}, {"res", OpCode_RES, CPU_ALL}, {"ret", OpCode_RET, CPU_ALL}, {"reti", OpCode_RETI, CPU_ALL},
+    {"retn", OpCode_RETN, CPU_ALL}, {"rl", OpCode_RL, CPU_ALL}, {"rla", OpCode_RLA, CPU_ALL}, {"rlc", OpCode_RLC, CPU_ALL},
+    {"rlca", OpCode_RLCA, CPU_ALL}, {"rld", OpCode_RLD, CPU_ALL}, {"rr", OpCode_RR, CPU_ALL}, {"rra", OpCode_RRA, CPU_ALL},
+    {"rrc", OpCode_RRC, CPU_ALL}, {"rrca", OpCode_RRCA, CPU_ALL}, {"rrd", OpCode_RRD, CPU_ALL}, {"rst", OpCode_RST, CPU_ALL},
+    {"sbc", OpCode_SBC, CPU_ALL}, {"scf", OpCode_SCF, CPU_ALL}, {"set", OpCode_SET, CPU_ALL}, {"sla", OpCode_SLA, CPU_ALL},
+    {"sli", OpCode_SLL, CPU_ALL}, {"sll", OpCode_SLL, CPU_ALL}, {"sra", OpCode_SRA, CPU_ALL}, {"srl", OpCode_SRL, CPU_ALL},
+    {"sub", OpCode_SUB, CPU_ALL}, {"xor", OpCode_XOR, CPU_ALL},
+    // Z80N
+    {"bsla", OpCode_BSLA, CPU_Z80N},     {"bsra", OpCode_BSRA, CPU_Z80N},       {"bsrl", OpCode_BSRL, CPU_Z80N},
+    {"bsrf", OpCode_BSRF, CPU_Z80N},     {"brlc", OpCode_BRLC, CPU_Z80N},       {"lddrx", OpCode_LDDRX, CPU_Z80N},
+    {"lddx", OpCode_LDDX, CPU_Z80N},     {"ldirx", OpCode_LDIRX, CPU_Z80N},     {"ldix", OpCode_LDIX, CPU_Z80N},
+    {"ldpirx", OpCode_LDPIRX, CPU_Z80N}, {"ldws", OpCode_LDWS, CPU_Z80N},       {"mirror", OpCode_MIRROR, CPU_Z80N},
+    {"mul", OpCode_MUL, CPU_Z80N},       {"nextreg", OpCode_NEXTREG, CPU_Z80N}, {"outinb", OpCode_OUTINB, CPU_Z80N},
+    {"pixelad", OpCode_PIXELAD, CPU_Z80N}, {"pixeldn", OpCode_PIXELDN, CPU_Z80N}, {"setae", OpCode_SETAE, CPU_Z80N},
+    {"swapnib", OpCode_SWAPNIB, CPU_Z80N}, {"test", OpCode_TEST, CPU_Z80N},
+    // Z180
+    {"in0", OpCode_IN0, CPU_Z180},   {"mlt", OpCode_MLT, CPU_Z180},     {"otdm", OpCode_OTDM, CPU_Z180},
+    {"otdmr", OpCode_OTDMR, CPU_Z180}, {"otim", OpCode_OTIM, CPU_Z180}, {"otimr", OpCode_OTIMR, CPU_Z180},
+    {"out0", OpCode_OUT0, CPU_Z180}, {"slp", OpCode_SLP, CPU_Z180},     {"tst", OpCode_TST, CPU_Z180},
+    {"tstio", OpCode_TSTIO, CPU_Z180},
+    // R800
+    {"mulub", OpCode_MULUB, CPU_R800}, {"muluw", OpCode_MULUW, CPU_R800},
+};
+
+// The row of a mnemonic some CPUs lack, written all lower or all upper case.
+const Mnemonic *FindCpuMnemonic(const char *text, size_t length) {
+  for (const Mnemonic &m : kMnemonics) {
+    if (m.cpus == CPU_ALL || strlen(m.name) != length) continue;
+    bool lower = true, upper = true;
+    for (size_t i = 0; i < length; ++i) {
+      const char c = m.name[i];
+      lower = lower && text[i] == c;
+      upper = upper && text[i] == ((c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c);
+    }
+    if (lower || upper) return &m;
+  }
+  return nullptr;
 }
+
+}  // namespace
+
+void InitpiZ80() {
+  for (const Mnemonic &m : kMnemonics)
+    if (m.cpus == CPU_ALL) OpCodeTable.insert(m.name, m.handler);
+}
+
+bool IsCpuMnemonic(const char *text, size_t length) {
+  const Mnemonic *m = run.activecpu == kCpuZ80 ? nullptr : FindCpuMnemonic(text, length);
+  return m && on(m->cpus);
+}
+
+int CpuByName(const char *name) {
+  for (int cpu = 0; cpu < kCpuCount; ++cpu)
+    if (!strcmp(name, kCpuNames[cpu][0]) || !strcmp(name, kCpuNames[cpu][1])) return cpu;
+  return kCpuUnset;
+}
+
+void InitCpuPass() {
+  run.activecpu = run.cpuvariant == kCpuUnset ? kCpuZ80 : run.cpuvariant;
+  run.directivecpu = kCpuUnset;
+}
+
+void dirCPU() {
+  char name[8];
+  SkipBlanks(run.lp);
+  size_t n = 0;
+  for (; islabchar(run.lp[n]) && n < sizeof name - 1; ++n) name[n] = run.lp[n];
+  name[n] = 0;
+  run.lp += n;
+  const int cpu = CpuByName(name);
+  char message[96];
+  if (!n) {
+    Error("CPU name expected", nullptr, kErrorSkipLine);
+  } else if (cpu == kCpuUnset) {
+    Error("Unknown CPU", name, kErrorSkipLine);
+  } else if (run.cpuvariant != kCpuUnset && cpu != run.cpuvariant) {
+    snprintf(message, sizeof message, "CPU %s conflicts with --cpu=%s", kCpuNames[cpu][0], kCpuNames[run.cpuvariant][0]);
+    Error(message, nullptr, kErrorSkipLine);
+  } else if (run.directivecpu != kCpuUnset && cpu != run.directivecpu) {
+    snprintf(message, sizeof message, "CPU %s conflicts with CPU %s before", kCpuNames[cpu][0], kCpuNames[run.directivecpu][0]);
+    Error(message, nullptr, kErrorSkipLine);
+  } else if (run.cyclelisting && !CpuTimed(cpu)) {
+    snprintf(message, sizeof message, "--cycles does not know the T-states of the %s", kCpuNames[cpu][1]);
+    Error(message, nullptr, kErrorSkipLine);
+  } else {
+    run.activecpu = run.directivecpu = cpu;
+  }
+}
+
+void CheckCpuOptions() {
+  if (run.cyclelisting && run.cpuvariant != kCpuUnset && !CpuTimed(run.cpuvariant)) {
+    Message("--cycles does not know the T-states of the ", kCpuNames[run.cpuvariant][1]);
+    ExitAssembler(1);
+  }
+}
+
+bool korvan::IsCpuName(const char *name) { return CpuByName(name) != kCpuUnset; }
 
 void Initpi() {
   InitpiZ80();
@@ -1356,6 +1777,13 @@ void piZ80(char *word, size_t length) {
   }
   run.lp = word + length;
   if (OpCodeTable.zoek(word, length)) return;
+  if (const Mnemonic *m = run.activecpu == kCpuZ80 ? nullptr : FindCpuMnemonic(word, length)) {
+    if (!on(m->cpus)) return NotOnCpu();
+    const int first = run.nEB;
+    m->handler();
+    if (run.cyclelisting) NoteCycles(first);
+    return;
+  }
   Error("Unrecognized instruction", run.bp, kErrorPass2);
   if (KeywordWarningsOn()) {
     WarnStatementLabel();

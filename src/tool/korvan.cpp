@@ -122,21 +122,55 @@ const Option kOptions[] = {
      },
      "-W NAME, -Wall, -Wno-NAME, -Werror", "turn a warning on or off; warnings as errors"},
     {0, "tap", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapFile, v); }, "--tap=FILE",
-     "write a ZX Spectrum tape file of the image"},
-    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapName, v); }, "--tap-name=NAME",
+     "write a ZX Spectrum tape file (TAP) of the image"},
+    {0, "tzx", Arg::kValue, [](const char *v) { CopyName(cmd.options.tzxFile, v); }, "--tzx=FILE",
+     "write the ZX Spectrum tape as a TZX file"},
+    {0, "tape-name", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapName, v); }, "--tape-name=NAME",
      "the name in the tape headers (default: the source's)"},
+    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapName, v); }, "--tap-name=NAME",
+     "old name of --tape-name"},
+    {0, "loader", Arg::kNone, [](const char *) { cmd.options.tapLoader = true; }, "--loader",
+     "put a BASIC loader before the code on the Spectrum tapes"},
     {0, "tap-loader", Arg::kNone, [](const char *) { cmd.options.tapLoader = true; }, "--tap-loader",
-     "put a BASIC loader before the code on the tape"},
+     "old name of --loader"},
+    {0, "cdt", Arg::kValue, [](const char *v) { CopyName(cmd.options.cdtFile, v); }, "--cdt=FILE",
+     "write an Amstrad CPC tape (CDT) of the image"},
+    {0, "amsdos", Arg::kValue, [](const char *v) { CopyName(cmd.options.amsdosFile, v); }, "--amsdos=FILE",
+     "write the image with an AMSDOS header (Amstrad CPC disc)"},
+    {0, "plus3dos", Arg::kValue, [](const char *v) { CopyName(cmd.options.plus3dosFile, v); }, "--plus3dos=FILE",
+     "write the image with a +3DOS header (ZX Spectrum +3 disc)"},
+    {0, "msx", Arg::kValue, [](const char *v) { CopyName(cmd.options.msxFile, v); }, "--msx=FILE",
+     "write an MSX BLOAD file of the image"},
     {0, "entry", Arg::kValue, [](const char *v) { cmd.options.entry = v; }, "--entry=EXPR",
      "the start address of the program (default: its first byte)"},
     {0, "sna", Arg::kValue, [](const char *v) { CopyName(cmd.options.snaFile, v); }, "--sna=FILE",
-     "write a ZX Spectrum 48K snapshot of the image"},
-    {0, "sna-sp", Arg::kValue, [](const char *v) { cmd.options.snaSp = v; }, "--sna-sp=EXPR",
-     "the stack pointer of the snapshot"},
+     "write a ZX Spectrum 48K snapshot (SNA) of the image"},
+    {0, "z80", Arg::kValue, [](const char *v) { CopyName(cmd.options.z80File, v); }, "--z80=FILE",
+     "write a ZX Spectrum 48K snapshot in the .z80 format"},
+    {0, "stack", Arg::kValue,
+     [](const char *v) {
+       cmd.options.snaSp = v;
+       cmd.options.stackOption = "--stack";
+     },
+     "--stack=EXPR", "the stack pointer of the snapshots"},
+    {0, "sna-sp", Arg::kValue,
+     [](const char *v) {
+       cmd.options.snaSp = v;
+       cmd.options.stackOption = "--sna-sp";
+     },
+     "--sna-sp=EXPR", "old name of --stack"},
     {0, "hex", Arg::kValue, [](const char *v) { CopyName(cmd.options.hexFile, v); }, "--hex=FILE",
      "write an Intel HEX file of the image"},
+    {0, "srec", Arg::kValue, [](const char *v) { CopyName(cmd.options.srecFile, v); }, "--srec=FILE",
+     "write a Motorola S-record file of the image"},
     {0, "cycles", Arg::kNone, [](const char *) { cmd.options.cycles = true; }, "--cycles",
      "show the T-states of each instruction in the listing"},
+    {0, "cpu", Arg::kValue,
+     [](const char *v) {
+       if (!korvan::IsCpuName(v)) CommandLineError("Unknown CPU: ", v);
+       cmd.options.cpu = v;
+     },
+     "--cpu=CPU", "z80 (the default), z80n, z180 or r800: the instruction set"},
 };
 
 void PrintHelp() {

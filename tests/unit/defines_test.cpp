@@ -231,7 +231,7 @@ TEST_F(Defines, InnermostArgumentsFirst) {
   EXPECT_STREQ(run.MacroDefineTable.getverv("B"), "outerB");
   EXPECT_EQ(run.MacroDefineTable.getverv("C"), nullptr);
   EXPECT_EQ(run.MacroDefineTable.getverv("Ax"), nullptr);
-  run.MacroDefineTable.setdefs(outer);
+  run.MacroDefineTable.restore(outer);
   EXPECT_STREQ(run.MacroDefineTable.getverv("A"), "outerA");
   run.MacroDefineTable.init();
   EXPECT_EQ(run.MacroDefineTable.getverv("A"), nullptr);

@@ -170,12 +170,14 @@ TEST(ProjectFile, LayersAndWarnings) {
                                                {"defines": ["X"]}],
                                   "colour": 1})"),
                   "/w", config, warnings);
-  lsp::ReadConfig(json::parse(R"({"programs": [{"main": "/w/src/b.asm", "cpu": "z180", "includeDirs": ["../lib"]}]})"),
+  lsp::ReadConfig(json::parse(R"({"programs": [{"main": "/w/src/b.asm", "cpu": "z8000", "includeDirs": ["../lib"]}]})"),
                   "/w", config, warnings);
   const lsp::ProgramOptions a = lsp::OptionsFor(config, "/w/src/a.asm");
   EXPECT_EQ(a.includeDirs, (std::vector<std::string>{"/w/inc"}));
   EXPECT_EQ(a.defines, (std::vector<std::string>{"D", "LEVEL=2"}));
+  EXPECT_EQ(a.cpu, "z80");
   const lsp::ProgramOptions b = lsp::OptionsFor(config, "/w/src/b.asm");
+  EXPECT_EQ(b.cpu, "");
   EXPECT_EQ(b.includeDirs, (std::vector<std::string>{"/w/inc", "/lib"}));
   EXPECT_EQ(lsp::OptionsFor(config, "/w/other.asm").defines, (std::vector<std::string>{"D"}));
   ASSERT_EQ(warnings.size(), 3u);

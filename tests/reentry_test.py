@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Many assemblies in one process give what fresh processes give.
+
+reentry_test.py KORVAN REENTRY SOURCE_DIR
+
+Assembles the example programs, generated sources of 200 to 2,000 lines,
+and sources with errors and fatal errors, each twice in a shuffled order in
+one process (tests/reentry/reentry.cpp), and compares every output file, the
+console output and the exit status with a fresh korvan run on the same
+source. Then assembles one source 1,000 times and checks that the resident
+memory after the last run is no higher than after the 100th (with a small
+margin).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BANNER = "Korvan Z80 Cross Assembler  Version 0.02\n\n"
+
+# Sources with errors: each one of the ways an assembly ends early or fails.
+FAILING = {
+    "missing_include.asm": ' nop\n include "nothere.inc"\n nop\n',
+    "open_if.asm": " if 1\n nop\n",
+    "open_macro.asm": "m macro\n nop\n",
+    "errors.asm": " ld a,300\n jp nowhere\n ld (hl),(hl)\nlab nop\nlab nop\n",
+    "missing_incbin.asm": ' incbin "none.bin"\n',
+    "utf16.asm": "\ufeff nop\n",
+    "nested.asm": ' include "nested.asm"\n',
+    "module.asm": " module m\nx nop\n endmodule\n struct pt\nx byte\n ends\n ld a,m.x\n",
+}
+
+
+def sources(src_dir, work):
+    files = []
+    for name in sorted(os.listdir(os.path.join(src_dir, "examples"))):
+        if name.endswith(".asm"):
+            shutil.copy(os.path.join(src_dir, "examples", name), work)
+            files.append(name)
+    for lines in (200, 2000):
+        for syntax in ("common", "full"):
+            name = "gen_%s_%d.asm" % (syntax, lines)
+            subprocess.run([sys.executable, os.path.join(src_dir, "bench", "gen.py"), "--lines", str(lines),
+                            "--labels", str(max(lines // 10, 100)), "--variant", syntax, "--out", os.path.join(work, name)],
+                           check=True, stdout=subprocess.DEVNULL)
+            files.append(name)
+    for name, text in FAILING.items():
+        with open(os.path.join(work, name), "w", encoding="utf-16" if name == "utf16.asm" else "utf-8") as f:
+            f.write(text)
+        files.append(name)
+    return files
+
+
+def read(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main():
+    korvan, reentry, src_dir = sys.argv[1:4]
+    work = tempfile.mkdtemp(prefix="korvan-reentry-")
+    failures = []
+    try:
+        names = sources(src_dir, work)
+        for n, name in enumerate(names):
+            base = "%d.f" % n
+            p = subprocess.run([korvan, "-s", name, base + ".bin", base + ".lst", base + ".exp"], cwd=work,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            out = p.stdout.decode("latin-1")
+            if not out.startswith(BANNER):
+                failures.append("%s: no banner in %r" % (name, out[:80]))
+            with open(os.path.join(work, base + ".out"), "w", encoding="latin-1") as f:
+                f.write(out[len(BANNER):])
+            with open(os.path.join(work, base + ".status"), "w") as f:
+                f.write("%d\n" % p.returncode)
+        subprocess.run([os.path.abspath(reentry), ".", "2"] + names, cwd=work, check=True)
+        for n, name in enumerate(names):
+            for round_ in (0, 1):
+                for ext in ("bin", "lst", "exp", "out", "status"):
+                    fresh = read(os.path.join(work, "%d.f.%s" % (n, ext)))
+                    again = read(os.path.join(work, "%d.r%d.%s" % (n, round_, ext)))
+                    if ext == "lst" and fresh is not None and again is not None:
+                        again = again.replace(b"%d.r%d." % (n, round_), b"%d.f." % n)
+                    if ext == "out" and again is not None:
+                        again = again.replace(b"%d.r%d." % (n, round_), b"%d.f." % n)
+                    if fresh != again:
+                        failures.append("%s round %d: .%s differs (%s vs %s)" % (
+                            name, round_, ext, "none" if fresh is None else len(fresh),
+                            "none" if again is None else len(again)))
+        memory = subprocess.run([os.path.abspath(reentry), "--memory", "gen_full_2000.asm", "1000"], cwd=work,
+                                capture_output=True, text=True, check=True).stdout.split()
+        if memory == ["sanitizer"]:
+            print("%d sources, each assembled twice in one process; memory not measured under the sanitizers "
+                  "(they hold freed memory back), LeakSanitizer checks it instead" % len(names))
+        else:
+            after100, after1000 = int(memory[0]), int(memory[1])
+            if after1000 > after100 + max(after100 // 50, 512):
+                failures.append("resident memory grew from %d KiB after 100 runs to %d KiB after 1000" %
+                                (after100, after1000))
+            print("%d sources, each assembled twice in one process; memory %d KiB after 100 runs, %d KiB after "
+                  "1000" % (len(names), after100, after1000))
+    finally:
+        shutil.rmtree(work)
+    for f in failures:
+        print("FAIL", f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
