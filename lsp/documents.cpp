@@ -8,6 +8,7 @@
 namespace lsp {
 
 void Documents::Open(const std::string &path, std::string text, long version) {
+  ++edits_;
   open_[path] = Text(std::move(text));
   versions_[path] = version;
 }
@@ -15,6 +16,7 @@ void Documents::Open(const std::string &path, std::string text, long version) {
 bool Documents::Change(const std::string &path, const nlohmann::json &changes, long version, Encoding enc) {
   const auto it = open_.find(path);
   if (it == open_.end() || !changes.is_array()) return false;
+  ++edits_;
   for (const auto &change : changes) {
     if (!change.is_object() || !change.contains("text") || !change["text"].is_string()) continue;
     const std::string &with = change["text"].get_ref<const std::string &>();
@@ -34,6 +36,7 @@ bool Documents::Change(const std::string &path, const nlohmann::json &changes, l
 }
 
 void Documents::Close(const std::string &path) {
+  ++edits_;
   open_.erase(path);
   versions_.erase(path);
 }
@@ -52,7 +55,22 @@ const Text *Documents::Get(const std::string &path) const {
   all << in.rdbuf();
   cached.text = Text(all.str());
   cached.stamp = stamp;
+  ++edits_;
   return &cached.text;
+}
+
+const std::vector<Block> &Documents::BlocksOf(const std::string &path) const {
+  static const std::vector<Block> none;
+  const Text *text = Get(path);
+  if (!text) return none;
+  CachedBlocks &cached = blocks_[path];
+  if (cached.text != text || cached.size != text->str().size() || cached.stamp != edits_) {
+    cached.blocks = Blocks(*text);
+    cached.text = text;
+    cached.size = text->str().size();
+    cached.stamp = edits_;
+  }
+  return cached.blocks;
 }
 
 }  // namespace lsp

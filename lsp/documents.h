@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "source.h"
 #include "text.h"
 
 namespace lsp {
@@ -25,6 +26,8 @@ class Documents {
   // The text of `path`: the open document, else the file (read again when
   // it changed on disk); null when it cannot be read.
   const Text *Get(const std::string &path) const;
+  // The blocks of `path`'s text, found once for each version of it.
+  const std::vector<Block> &BlocksOf(const std::string &path) const;
 
  private:
   struct DiskText {
@@ -34,6 +37,14 @@ class Documents {
   std::map<std::string, Text> open_;
   std::map<std::string, long> versions_;
   mutable std::map<std::string, DiskText> disk_;
+  struct CachedBlocks {
+    const Text *text = nullptr;
+    size_t size = 0;
+    long long stamp = 0;
+    std::vector<Block> blocks;
+  };
+  mutable std::map<std::string, CachedBlocks> blocks_;
+  mutable long long edits_ = 0;  // counts every change, so that a cache knows it is stale
 };
 
 }  // namespace lsp

@@ -83,11 +83,17 @@ std::vector<size_t> SymbolsUnder(const Context &ctx, const std::string &path, Po
   std::string word = line.substr(begin, end - begin);
   while (!word.empty() && (word[0] == '@' || word[0] == '.')) word.erase(0, 1);
   if (word.empty()) return found;
-  const Text *text = ctx.docs.Get(path);
-  const std::string module = text ? ModuleAt(Blocks(*text), at.line) : std::string();
+  const std::string module = ModuleAt(ctx.docs.BlocksOf(path), at.line);
   if (!module.empty()) found = ctx.index.Named(module + "." + word);
   if (found.empty()) found = ctx.index.Named(word);
   return found;
+}
+
+// Whether `path` ends with the file name `name` as a whole ("a/b.asm" ends
+// with "b.asm", "ab.asm" does not).
+bool EndsWithPath(const std::string &path, const std::string &name) {
+  return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+         path[path.size() - name.size() - 1] == '/';
 }
 
 std::vector<Place> UniquePlaces(const Context &ctx, const std::vector<size_t> &symbols) {
@@ -153,8 +159,38 @@ std::map<std::string, json> DiagnosticsByFile(const Context &ctx) {
 
 // ------------------------------------------------------------ navigation
 
+namespace {
+
+// The file an INCLUDE or INCBIN names under the cursor, among the files
+// the assembly read: the one read under that name from this file's
+// directory, else the one whose name ends as written (an include directory).
+std::string FileNamedAt(const Context &ctx, const std::string &path, Position at) {
+  const std::string line = LineOf(ctx, path, at.line);
+  const uint32_t column = ByteColumn(line, at.character, ctx.enc);
+  int depth = 0;
+  const std::vector<Token> tokens = Lex(line, depth);
+  const std::string word = WordOf(line, tokens);
+  if (word != "include" && word != "incbin") return {};
+  for (const Token &t : tokens) {
+    if (t.kind != TokenKind::kString || column < t.begin || column > t.end || t.end - t.begin < 2) continue;
+    const std::string name = line.substr(t.begin + 1, t.end - t.begin - 2);
+    const std::string here = NormalPath(path.substr(0, path.rfind('/') + 1) + name);
+    std::string found;
+    for (const auto &f : ctx.index.result().filesRead) {
+      if (f.path == here) return here;
+      if (f.path.size() > name.size() && EndsWithPath(f.path, name)) found = f.path;
+    }
+    return found;
+  }
+  return {};
+}
+
+}  // namespace
+
 json Definition(const Context &ctx, const std::string &path, Position at) {
   json out = json::array();
+  const std::string file = FileNamedAt(ctx, path, at);
+  if (!file.empty()) return json::array({FileStart(file)});
   for (const size_t s : SymbolsUnder(ctx, path, at)) {
     const Symbol &symbol = ctx.index.symbols()[s];
     if (symbol.kind == K::kInclude || symbol.kind == K::kBinary) {
@@ -394,7 +430,7 @@ json DocumentSymbols(const Context &ctx, const std::string &path, bool hierarchi
     return flat;
   }
   const Text *text = ctx.docs.Get(path);
-  const std::vector<Block> blocks = text ? Blocks(*text) : std::vector<Block>();
+  const std::vector<Block> &blocks = ctx.docs.BlocksOf(path);
   std::vector<OutlineNode> nodes;
   std::map<std::string, size_t> byName;
   for (const size_t i : mine) {
@@ -467,7 +503,7 @@ std::string BlockText(const Context &ctx, const Place &definition, size_t limit)
   if (!text) return {};
   const uint32_t first = definition.line - 1;
   uint32_t last = first;
-  for (const Block &b : Blocks(*text))
+  for (const Block &b : ctx.docs.BlocksOf(definition.path))
     if (b.first == first) last = b.last;
   std::string out;
   for (uint32_t n = first; n <= last && n - first < limit; ++n) out += text->Line(n) + "\n";
@@ -647,8 +683,7 @@ void StatementWords(const Context &ctx, Completions &c) {
 }
 
 void OperandWords(const Context &ctx, const std::string &path, uint32_t line0, Completions &c) {
-  const Text *text = ctx.docs.Get(path);
-  const std::string module = text ? ModuleAt(Blocks(*text), line0) : std::string();
+  const std::string module = ModuleAt(ctx.docs.BlocksOf(path), line0);
   const auto &symbols = ctx.index.symbols();
   if (!c.prefix.empty() && c.prefix[0] == '.') {
     const Symbol *global = GlobalAt(ctx, path, line0);

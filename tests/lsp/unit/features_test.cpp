@@ -58,6 +58,16 @@ TEST_F(Features, DefinitionOfAnIncludeOpensTheFile) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["uri"], lsp::PathToUri(kGfx));
   EXPECT_EQ(got[0]["range"]["start"]["line"], 0);
+  // Without a record of the name: the file read under it.
+  korvan::Result bare = ProgramResult();
+  bare.symbols = {};
+  const lsp::ProgramIndex index(kMain, bare);
+  docs_.Open(kMain, Join(MainLines()) + "        INCBIN \"font.bin\"\n", 2);
+  const json binary = lsp::Definition({index, docs_, lsp::Encoding::kUtf16}, kMain, {16, 17});
+  ASSERT_EQ(binary.size(), 1u);
+  EXPECT_EQ(binary[0]["uri"], lsp::PathToUri("/w/font.bin"));
+  EXPECT_EQ(lsp::Definition({index, docs_, lsp::Encoding::kUtf16}, kMain, Pos(kMain, 1, "gfx.asm", 2)),
+            got);
 }
 
 TEST_F(Features, DefinitionByNameWhereNothingWasRecorded) {
