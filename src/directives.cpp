@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "index.h"
 #include "io.h"
 #include "parser.h"
 #include "reader.h"
@@ -461,6 +462,7 @@ void dirDEFINE() {
   char name[kLineSize];  // a word of the line
   if (!ReadName(p, name, "illegal define", kErrorPass2)) return;
   run.DefineTable.add(name, p);
+  if (run.index) run.index->Define(korvan::SymbolKind::kDefine, name, name);
   run.lp += strlen(run.lp);
 }
 
@@ -499,6 +501,7 @@ void dirMACRO() {
   if (WarningEnabled(kWarnMacroHeader) && run.pass == 2 && !isblankchar(run.sline[0])) WarnMacroHeader();
   char name[kLineSize];  // a word of the line
   if (!ReadName(run.lp, name, "Illegal macroname", kErrorPass1)) return;
+  if (run.index) run.index->Define(korvan::SymbolKind::kMacro, name, name);
   run.MacroTable.add(name, run.lp);
 }
 
@@ -521,6 +524,7 @@ void dirSTRUCT() {
   uint32_t offset = 0;
   if (comma(run.lp) && !ParseValueNeededNow(offset)) return;
   structcls *st = run.StructureTable.add(name, offset, global);
+  if (run.index) run.index->Define(korvan::SymbolKind::kStructure, st->naam, name);
   CheckOperandsEnd();
   const OpenBlock block("STRUCT");
   ListFile();
@@ -556,6 +560,7 @@ void dirMODULE() {
     return;
   }
   run.ModuleName = KeepName(id);
+  if (run.index) run.index->Define(korvan::SymbolKind::kModule, id, id);
 }
 
 void dirENDMODULE() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "directives.h"
+#include "index.h"
 #include "io.h"
 #include "loose.h"
 #include "parser.h"
@@ -310,6 +311,7 @@ void CollectResult(korvan::Result &r) {
   r.lines = run.CurrentGlobalLine;
   r.diagnostics = std::move(run.records);
   r.filesRead.assign(run.inputFiles.begin(), run.inputFiles.end());
+  if (run.index) r.symbols = run.index->Take();
 }
 
 bool assembling = false;  // one assembly at a time
@@ -342,6 +344,7 @@ void InitPass(int p) {
   run.MacroDefineTable.init();
   ApplyCommandLineDefines();
   InitCpuPass();
+  if (run.index) run.index->StartPass(p);
 }
 
 namespace korvan {
@@ -379,6 +382,8 @@ Result Assemble(const Options &options, SourceProvider *provider, OutputSink *si
   BeginRun();
   run.provider = provider;
   run.sink = sink;
+  IndexBuilder index;
+  if (options.symbolIndex) run.index = &index;
   Result r;
   try {
     ApplyOptions(options);

@@ -13,11 +13,13 @@
 #endif
 
 #include "directives.h"
+#include "index.h"
 #include "loose.h"
 #include "machinefiles.h"
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "z80.h"
 
 // ================================================================ source
 
@@ -315,6 +317,20 @@ class IncludedFile {
 
 }  // namespace
 
+namespace {
+
+// An INCLUDE or INCBIN of the file at `path`: the file is "defined" at its
+// first line, and the name on the directive's line is a use of it.
+void NoteFileUse(korvan::SymbolKind kind, const char *path, const korvan::Place &named) {
+  korvan::Place start;
+  start.path = path;
+  start.line = 1;
+  run.index->DefineAt(kind, path, start);
+  run.index->ReferAt(kind, path, named);
+}
+
+}  // namespace
+
 void CheckSource(const char *name) {
   FoundPath path(getpath(name, nullptr));
   snprintf(run.filename, sizeof(run.filename), "%s", name[0] == '<' ? name + 1 : name);
@@ -335,6 +351,7 @@ void OpenFile(const char *nfilename) {
   // line); its notes start from the line that asked for it.
   const SourcePlace includer = FilePlace();
   const SourcePlace from = CurrentPlace();
+  const korvan::Place named = run.index ? StatementPlace(nfilename, strlen(nfilename)) : korvan::Place();
   IncludedFile outer;
   if (++run.IncludeLevel > kMaxIncludeLevel) ErrorAt(includer, "Over 20 files nested", nullptr, kFatal);
   char *lastComponent = nullptr;
@@ -343,6 +360,7 @@ void OpenFile(const char *nfilename) {
   snprintf(run.filename, sizeof(run.filename), "%s", shown);
   run.input = OpenSource(path.text, shown, includer, run.IncludeLevel ? "include file" : "source file");
   run.filepath = NoteInputFile(path.text);
+  if (run.index && run.IncludeLevel) NoteFileUse(korvan::SymbolKind::kInclude, run.filepath, named);
   ReadingContext file(ReadingContext::kFile, nullptr, from);
   CheckOpenedSource(path.text);
   run.source = new SourceBuffer;
@@ -1167,7 +1185,8 @@ void BinIncFile(const char *fname, int offset, int length) {
   if (IsSpecialFile(path.text)) Error("Read error", shown, kFatal);
   std::unique_ptr<korvan::SourceStream> bif = run.provider->Open(path.text);
   if (!bif) ErrorOpeningFile("binary file", shown);
-  NoteInputFile(path.text, true);
+  const char *const kept = NoteInputFile(path.text, true);
+  if (run.index) NoteFileUse(korvan::SymbolKind::kBinary, kept, StatementPlace(shown, strlen(shown)));
   const char *clash = OpenOutputAt(path.text);
   if (clash) RefuseOutput(clash);
   char chunk[8192];
@@ -1331,7 +1350,20 @@ void WriteListText(const char *text) {
   if (run.listfp) ListOut(text, strlen(text));
 }
 
+namespace {
+
+// What the statement produced, for the symbol index.
+[[gnu::noinline]] void NoteLine() {
+  if (run.donotlist || !run.index->Recording()) return;
+  int taken = -1, nottaken = -1;
+  if (!InstructionCycles(run.EB, run.nEB, taken, nottaken)) taken = nottaken = -1;
+  run.index->Line(run.statementAddress, run.EB, run.nEB, taken, nottaken);
+}
+
+}  // namespace
+
 void ListFile() {
+  if (run.index) NoteLine();
   if (ListingSkipped()) return;
   if (run.listmacro && !run.nEB) return;
   const int32_t address = run.eadres == -1 ? run.epadres : run.eadres;

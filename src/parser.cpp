@@ -10,6 +10,7 @@
 #endif
 
 #include "directives.h"
+#include "index.h"
 #include "io.h"
 #include "reader.h"
 #include "tables.h"
@@ -376,6 +377,16 @@ struct LineWriter {
 // One left-to-right scan of `text` into sline; true when it replaced
 // anything. `earlier`, `openedHere`: the counts it maintains of the block
 // comments still open, opened on earlier lines and on this one.
+// A define replaced on the line as read: its use, at its own columns.
+[[gnu::noinline]] void NoteDefineUse(const char *name, size_t n, const char *line) {
+  const std::string id(name, n);
+  if (!run.DefineTable.getverv(id.c_str())) return;  // a macro argument
+  korvan::Place at = StatementPlace(nullptr, 0);
+  at.begin = (uint32_t)(name - line);
+  at.end = (uint32_t)(name - line + n);
+  run.index->ReferAt(korvan::SymbolKind::kDefine, id.c_str(), at);
+}
+
 bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;
@@ -429,6 +440,7 @@ bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
         rep = run.DefineTable.getverv(id);
         if (!rep && run.macrolabp) rep = run.MacroDefineTable.getverv(id);
       }
+      if (rep && run.index && text == run.line && !run.lijst) NoteDefineUse(start, n, text);
       if (rep) {
         w.puts(rep);
         replaced = true;
@@ -607,6 +619,7 @@ namespace {
 bool StartStatement() {
   if (run.CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++run.CurrentGlobalLine;
+  if (run.index) run.statementAddress = run.CurAddress;
   run.comnxtlin = 0;
   run.replacedefineteller = 0;
   run.lp = ReplaceDefine(run.line);
@@ -736,20 +749,37 @@ uint32_t DefinitionValue(const char *forwardMessage) {
   return val;
 }
 
-void EnterLabel(char *text, uint32_t val, LabelKind kind) {
+// The kind of label a label field defines, for the symbol index.
+korvan::SymbolKind LabelSymbolKind(const char *text) {
+  if (*text == '.') return korvan::SymbolKind::kLocal;
+  if (run.macrolabp && *text != '@') return korvan::SymbolKind::kMacroLocal;
+  return korvan::SymbolKind::kLabel;
+}
+
+void EnterLabel(char *text, uint32_t val, LabelKind kind, const char *at) {
   char *full = AddNewLabel(text);
   if (!full) return;
+  if (run.index) run.index->Define(LabelSymbolKind(text), full, at, strlen(text));
   if (run.pass == 1) {
     if (kind == kAssignment) {
       if (!run.LabelTable.insert(full, val, true)) Error("Impossible assign", full, kErrorPass1);
     } else if (!run.LabelTable.insert(full, val, false)) {
       Error("Duplicate label", full, kErrorPass1);
+      run.duplicateLabels.insert(full);
     }
   } else {
     char *t = text;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    IndexBuilder *const index = run.index;  // the definition is no use of the label
+    run.index = nullptr;
+    const int found = getLabelValue(t, old);
+    run.index = index;
+    if (!found) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (kind == kAssignment && old != val) run.LabelTable.update(full, val);
+    // An address that moved between the passes: what was assembled with
+    // the value of pass 1 is wrong.
+    if (kind == kAddress && old != val && !run.duplicateLabels.count(full))
+      Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);
 }
@@ -760,6 +790,7 @@ namespace {
 
 // The label field of a line that has one.
 [[gnu::noinline]] void ReadLabelField() {
+  const char *const at = run.lp;
   char label[kLineSize];
   char *end = LabelFieldEnd(run.lp);
   const size_t n = std::min((size_t)(end - run.lp), sizeof(label) - 1);
@@ -775,9 +806,13 @@ namespace {
       Error("Numberlabels only allowed as addresslabels", nullptr, kErrorPass2);
       return;
     }
-    uint32_t number = 0;
-    for (const char *c = label; *c >= '0' && *c <= '9'; ++c) number = number * 10 + (uint32_t)(*c - '0');
+    uint32_t number;
+    if (!TemporaryLabelNumber(label, number)) {
+      Error("Overflow", label, kErrorSkipLine);
+      return;
+    }
     if (run.pass == 1) run.LocalLabelTable.insert(number, run.CurAddress);
+    if (run.index) run.index->Define(korvan::SymbolKind::kTemporary, TemporaryLabelKey(number, run.CurrentGlobalLine).c_str(), at, strlen(label));
     return;
   }
 
@@ -818,7 +853,7 @@ namespace {
     // failing statement after it reports it, see WarnStatementLabel).
     if (!colon && !*run.lp && KeywordWarningsOn()) WarnKeywordLabel(label, n, "is read as a label");
   }
-  EnterLabel(label, val, kind);
+  EnterLabel(label, val, kind, at);
 }
 
 }  // namespace
@@ -851,7 +886,7 @@ void ParseStructLabel(structcls *st) {
   char *const label = run.structLabel;
   size_t n = 0;
   while (islabchar(*run.lp)) {
-    if (n < sizeof(label) - 1) label[n++] = *run.lp;
+    if (n < sizeof(run.structLabel) - 1) label[n++] = *run.lp;
     ++run.lp;
   }
   label[n] = 0;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine.h"
@@ -186,6 +187,9 @@ struct SymbolState {
   int macronummer = 0;
   char temp[kFullNameSize] = {};
   char *prevlab = nullptr;  // label of the structure member line being read
+  std::unordered_set<std::string> duplicateLabels;  // defined twice in pass 1 (reported there)
+  const char *resolvedName = nullptr;
+  uint32_t statementAddress = 0;  // where the statement began (kept with the index on)  // the full name a label reference found (kept with the index on)
   char *spareLabelName = nullptr;
   int macroDepth = 0;
   static const uint32_t kMaxInstanceBytes = 65536;

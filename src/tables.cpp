@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "index.h"
 #include "io.h"
 #include "parser.h"
 #include "reader.h"
@@ -524,14 +525,20 @@ inline int ReadReferenceName(char *&p, char *name, const char *prefix, const cha
 
 // Tries one full name; a miss leaves IsLabelNotFound as it was on entry.
 bool TryLabel(const char *fullname, uint32_t &value, int savedNotFound) {
-  if (run.LabelTable.zoek(fullname, value)) return true;
+  if (run.LabelTable.zoek(fullname, value)) {
+    if (run.index) run.resolvedName = fullname;
+    return true;
+  }
   run.IsLabelNotFound = savedNotFound;
   return false;
 }
 
 // The same for a name whose full hash is known.
 bool TryLabel(const char *fullname, uint32_t hash, uint32_t &value, int savedNotFound) {
-  if (run.LabelTable.zoek(fullname, hash, value)) return true;
+  if (run.LabelTable.zoek(fullname, hash, value)) {
+    if (run.index) run.resolvedName = fullname;
+    return true;
+  }
   run.IsLabelNotFound = savedNotFound;
   return false;
 }
@@ -559,7 +566,10 @@ int PlainLabelValue(char *&p, uint32_t &value) {
     value = 0;
     return 1;
   }
-  if (run.LabelTable.zoek(run.temp, length, CLabelTable::NameHash(run.temp, length), value)) return 1;
+  if (run.LabelTable.zoek(run.temp, length, CLabelTable::NameHash(run.temp, length), value)) {
+    if (run.index) run.resolvedName = run.temp;
+    return 1;
+  }
   return LabelNotFound(run.temp, value);
 }
 
@@ -617,7 +627,29 @@ int PlainLabelValue(char *&p, uint32_t &value) {
 
 }  // namespace
 
+namespace {
+
+// A use of a label found, for the symbol index.
+[[gnu::noinline]] void NoteLabelUse(const char *start, const char *end) {
+  if (run.IsLabelNotFound || !run.resolvedName) return;
+  SkipBlanks(const_cast<char *&>(start));
+  run.index->Refer(korvan::SymbolKind::kLabel, run.resolvedName, start, (size_t)(end - start));
+}
+
+}  // namespace
+
 int getLabelValue(char *&p, uint32_t &value) {
+  if (run.index) {
+    char *const start = p;
+    run.resolvedName = nullptr;
+    const int savedNotFound = run.IsLabelNotFound;
+    run.IsLabelNotFound = 0;
+    const int got = run.macrolabp || run.ModuleName || *p == '.' || *p == '@' ? QualifiedLabelValue(p, value)
+                                                                            : PlainLabelValue(p, value);
+    if (got) NoteLabelUse(start, p);
+    run.IsLabelNotFound |= savedNotFound;
+    return got;
+  }
   if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
   return PlainLabelValue(p, value);
 }
@@ -669,14 +701,28 @@ uint32_t CLocalLabelTable::zoekf(uint32_t number) {
   const auto *v = entriesOf(number);
   if (!v) return 0xFFFFFFFFu;
   const auto it = FirstAfter(*v, run.CurrentGlobalLine);
-  return it == v->end() ? 0xFFFFFFFFu : (*it)->value;
+  if (it == v->end()) return 0xFFFFFFFFu;
+  foundLine = (*it)->lineNumber;
+  return (*it)->value;
 }
 
 uint32_t CLocalLabelTable::zoekb(uint32_t number) {
   const auto *v = entriesOf(number);
   if (!v) return 0xFFFFFFFFu;
   const auto it = FirstAfter(*v, run.CurrentGlobalLine);
-  return it == v->begin() ? 0xFFFFFFFFu : (*(it - 1))->value;
+  if (it == v->begin()) return 0xFFFFFFFFu;
+  foundLine = (*(it - 1))->lineNumber;
+  return (*(it - 1))->value;
+}
+
+bool TemporaryLabelNumber(const char *digits, uint32_t &number) {
+  number = 0;
+  for (const char *c = digits; *c >= '0' && *c <= '9'; ++c) {
+    const uint32_t digit = (uint32_t)(*c - '0');
+    if (number > (0xFFFFFFFFu - digit) / 10) return false;
+    number = number * 10 + digit;
+  }
+  return true;
 }
 
 int getLocaleLabelValue(char *&op, uint32_t &value) {
@@ -684,14 +730,22 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
   SkipBlanks(p);
   if (*p < '0' || *p > '9') return 0;
   char *digits = p;
-  uint32_t number = 0;
-  while (*p >= '0' && *p <= '9') number = number * 10 + (uint32_t)(*p++ - '0');
+  uint32_t number;
+  const bool fits = TemporaryLabelNumber(p, number);
+  while (*p >= '0' && *p <= '9') ++p;
   const char dir = *p;
   const bool backward = dir == 'b' || dir == 'B';
   const bool forward = dir == 'f' || dir == 'F';
   if (!backward && !forward) return 0;
   const char after = p[1];
   if (IsLetter(after) || (after >= '0' && after <= '9')) return 0;
+  if (!fits) {
+    const std::string written(digits, (size_t)(p + 1 - digits));
+    Error("Overflow", written.c_str(), kErrorSkipLine);
+    value = 0;
+    op = p + 1;
+    return 1;
+  }
   const uint32_t v = backward ? run.LocalLabelTable.zoekb(number) : run.LocalLabelTable.zoekf(number);
   if (v == 0xFFFFFFFFu) {
     if (run.pass == 2) {
@@ -704,6 +758,10 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
     value = 0;
   } else {
     value = v;
+    if (run.index)
+      run.index->Refer(korvan::SymbolKind::kTemporary,
+                       TemporaryLabelKey(number, run.LocalLabelTable.foundLine).c_str(), digits,
+                       (size_t)(p + 1 - digits));
   }
   op = p + 1;
   return 1;
@@ -925,6 +983,7 @@ void CMacroTable::add(const char *nname, char *&p) {
 int CMacroTable::emit(const char *nname, char *&p) {
   CMacroTableEntry *m = find(nname);
   if (!m) return 0;
+  if (run.index) run.index->Refer(korvan::SymbolKind::kMacro, nname, nname);
   if (run.macroDepth >= kMaxMacroDepth) Error("Macro nesting too deep", nullptr, kFatal);
   char *const savedPrefix = run.macrolabp;
   const ScopedRestore keptPrefix(run.macrolabp);
@@ -1102,7 +1161,10 @@ void structcls::copylabel(const char *name, uint32_t offset) {
   AppendNode(mnf, mnl, m);
 }
 
-void structcls::addlabel(const char *name) { copylabel(name, totalSize); }
+void structcls::addlabel(const char *name) {
+  if (run.index) run.index->Define(korvan::SymbolKind::kMember, (std::string(naam) + "." + name).c_str(), name);
+  copylabel(name, totalSize);
+}
 
 void structcls::addmemb(structmembicls *item) {
   AppendNode(mbf, mbl, item);
@@ -1251,6 +1313,7 @@ structcls *CStructureTable::zoek(const char *name, int global) {
 int CStructureTable::emit(const char *name, const char *label, char *&p, int global) {
   structcls *st = zoek(name, global);
   if (!st) return 0;
+  if (run.index) run.index->Refer(korvan::SymbolKind::kStructure, st->naam, name);
   if (label) st->emitlab(label);
   st->emitmembs(p);
   return 1;

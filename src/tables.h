@@ -151,6 +151,7 @@ public:
   void insert(uint32_t number, uint32_t value);
   uint32_t zoekf(uint32_t number);
   uint32_t zoekb(uint32_t number);
+  uint32_t foundLine = 0;  // the global line of the entry the last search found
 
 private:
   loklabtabentrycls *first, *last;
@@ -330,6 +331,9 @@ char *AddNewLabel(const char *text);
 void FreeLabelName(char *full);
 int getLabelValue(char *&p, uint32_t &value);
 int getLocaleLabelValue(char *&p, uint32_t &value);
+// The number of a temporary label from its digits; false when it does not
+// fit in 32 bits.
+bool TemporaryLabelNumber(const char *digits, uint32_t &number);
 
 // The opt-in keyword warnings. A statement word, label or first word that
 // is read as something else although it spells a keyword: "Mnemonic" or
