@@ -51,7 +51,9 @@ korvan::Options EngineOptions(const std::string &main, const ProgramOptions &opt
   o.includeDirs = options.includeDirs;
   o.defines = options.defines;
   o.cpu = options.cpu;
-  o.writeListing = false;
+  // The engine gathers a line's bytes only for the listing: it is written,
+  // to the null sink, so that the line records have bytes and T-states.
+  o.writeListing = true;
   o.cycles = true;  // the T-states of hover and inlay hints
   o.symbolIndex = true;
   o.echo = false;

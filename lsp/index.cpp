@@ -1,6 +1,7 @@
 #include "index.h"
 
 #include <algorithm>
+#include <map>
 
 #include "text.h"
 
@@ -12,6 +13,28 @@ void Normalize(korvan::Place &p) { p.path = NormalPath(p.path); }
 
 bool Before(const Occurrence &a, const Occurrence &b) {
   return a.line != b.line ? a.line < b.line : a.begin < b.begin;
+}
+
+// Uses of a label may come as a symbol of their own, without a definition
+// (a local referred to as ".loop" is recorded as the label of its full
+// name): they join the symbol of that name that has one. Temporary labels
+// of one number are many labels and stay apart.
+bool Mergeable(const korvan::Symbol &s) { return IsLabelKind(s.kind) && s.kind != korvan::SymbolKind::kTemporary; }
+
+void MergeUses(std::vector<korvan::Symbol> &symbols) {
+  std::map<std::string, size_t> defined;
+  for (size_t i = 0; i < symbols.size(); ++i)
+    if (!symbols[i].definition.path.empty() && Mergeable(symbols[i])) defined.emplace(symbols[i].name, i);
+  for (auto &s : symbols) {
+    const auto owner = defined.find(s.name);
+    if (!s.definition.path.empty() || !Mergeable(s) || owner == defined.end()) continue;
+    auto &to = symbols[owner->second].references;
+    to.insert(to.end(), s.references.begin(), s.references.end());
+    s.references.clear();
+    s.name.clear();  // merged: dropped below
+  }
+  symbols.erase(std::remove_if(symbols.begin(), symbols.end(), [](const korvan::Symbol &s) { return s.name.empty(); }),
+                symbols.end());
 }
 
 }  // namespace
@@ -27,6 +50,7 @@ ProgramIndex::ProgramIndex(std::string main, korvan::Result result)
     Normalize(d.at);
     for (auto &n : d.notes) Normalize(n.at);
   }
+  MergeUses(result_.symbols.symbols);
   auto &symbols = result_.symbols.symbols;
   for (size_t i = 0; i < symbols.size(); ++i) {
     auto &s = symbols[i];

@@ -16,7 +16,7 @@ int main() {
   std::ofstream(source) << "start   nop\n        jr start\n";
   korvan::Options options;
   options.source = source;
-  options.writeListing = false;
+  options.writeListing = true;  // as korvan-lsp asks: the bytes come with the listing
   options.cycles = true;
   options.symbolIndex = true;
   options.echo = false;

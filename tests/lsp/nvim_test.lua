@@ -69,6 +69,8 @@ local function navigation_part()
   local cursor = vim.api.nvim_win_get_cursor(0)
   local gfx_buf = vim.api.nvim_get_current_buf()
   check('at the label', cursor[1] == 2 and cursor[2] == 0, cursor)
+  -- What a FileType autocommand does for every assembler buffer.
+  vim.lsp.buf_attach_client(gfx_buf, client_id)
 
   -- References of the label from its definition: itself and the call.
   vim.fn.setqflist({})

@@ -91,7 +91,10 @@ inline korvan::Result ProgramResult() {
   s.push_back(Sym(K::kMember, "point.y", At(kMain, 6, "y"), {At(kMain, 15, "point.y")}, 1));
   s.push_back(Sym(K::kMacro, "fill", At(kMain, 8, "fill"), {At(kMain, 14, "fill")}));
   s.push_back(Sym(K::kLabel, "start", At(kMain, 11, "start"), {At(kMain, 14, "start")}, 0x8000));
-  s.push_back(Sym(K::kLocal, "start.loop", At(kMain, 12, ".loop"), {At(kMain, 13, ".loop")}, 0x8002));
+  s.push_back(Sym(K::kLocal, "start.loop", At(kMain, 12, ".loop"), {}, 0x8002));
+  // The engine records the use of a local as a label of its own, without
+  // a definition.
+  s.push_back(Sym(K::kLabel, "start.loop", {}, {At(kMain, 13, ".loop")}, 0x8002));
   s.push_back(Sym(K::kModule, "gfx", At(kGfx, 1, "gfx")));
   s.push_back(Sym(K::kLabel, "gfx.clear", At(kGfx, 2, "clear"), {At(kMain, 12, "gfx.clear")}, 0x8010));
   korvan::LineRecord ld{kMain, 11, 0x8000, {0x3E, 0x07}, 7, -1};
