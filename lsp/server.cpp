@@ -220,7 +220,10 @@ void Server::DropOrphans() {
 }
 
 void Server::Refresh() {
-  while (!dirty_.empty()) Assemble(*dirty_.begin());
+  while (!dirty_.empty()) {
+    const std::string main = *dirty_.begin();  // a copy: Assemble takes it out of dirty_
+    Assemble(main);
+  }
   if (!assembled_) return;
   assembled_ = false;
   DropOrphans();

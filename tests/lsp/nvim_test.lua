@@ -49,6 +49,7 @@ local function diagnostics_part()
   local d = vim.diagnostic.get(gfx_buf)
   check('diagnostics of the included file, which is not open', got and d[1].lnum == 2, d)
   check('with the assembler\'s message', d[1] and d[1].message:find('Illegal instruction', 1, true), d)
+  vim.wait(5000, function() return #vim.diagnostic.get(main_buf) > 0 end)
   local m = vim.diagnostic.get(main_buf)
   check('and of the main file, with the column of the name', #m == 1 and m[1].message == 'Label not found: nowhere'
         and m[1].col == select(2, find(main_buf, 'nowhere')), m)
@@ -60,7 +61,8 @@ local function diagnostics_part()
 end
 
 local function navigation_part()
-  vim.wait(5000, function() return #vim.diagnostic.get(main_buf) > 0 end)
+  -- The server answers a request after assembling what came before it:
+  -- no wait is needed for the open buffer.
   -- Definition across files: gfx.clear in main.asm is defined in gfx.asm.
   at(main_buf, 'gfx.clear')
   vim.lsp.buf.definition()
