@@ -1,6 +1,7 @@
 #include "index.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "text.h"
@@ -74,14 +75,22 @@ ProgramIndex::ProgramIndex(std::string main, korvan::Result result)
 }
 
 std::vector<size_t> ProgramIndex::SymbolsAt(const std::string &path, uint32_t line, uint32_t column) const {
+  // The narrowest occurrences around the column: a name wins over a
+  // record of the whole line.
   std::vector<size_t> found;
+  uint32_t narrowest = UINT32_MAX;
   const auto &all = OccurrencesIn(path);
   const Occurrence key{line, 0, 0, 0, false};
-  auto it = std::lower_bound(all.begin(), all.end(), key, Before);
-  for (; it != all.end() && it->line == line; ++it)
-    if (column >= it->begin && column <= it->end &&
-        std::find(found.begin(), found.end(), it->symbol) == found.end())
+  for (auto it = std::lower_bound(all.begin(), all.end(), key, Before); it != all.end() && it->line == line; ++it) {
+    if (column < it->begin || column > it->end) continue;
+    const uint32_t width = it->end - it->begin;
+    if (width < narrowest) {
+      narrowest = width;
+      found.clear();
+    }
+    if (width == narrowest && std::find(found.begin(), found.end(), it->symbol) == found.end())
       found.push_back(it->symbol);
+  }
   return found;
 }
 

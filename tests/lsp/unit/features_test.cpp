@@ -70,6 +70,16 @@ TEST_F(Features, DefinitionOfAnIncludeOpensTheFile) {
             got);
 }
 
+TEST_F(Features, ANameWinsOverARecordOfTheWholeLine) {
+  korvan::Result r = ProgramResult();
+  korvan::Place line = At(kMain, 14, "fill start, 3");
+  line.begin = 0;
+  r.symbols.symbols.push_back(Sym(korvan::SymbolKind::kLabel, "SIZE", {}, {line}));
+  const lsp::ProgramIndex index(kMain, r);
+  const json got = lsp::Definition({index, docs_, lsp::Encoding::kUtf16}, kMain, Pos(kMain, 14, "start"));
+  EXPECT_EQ(got, json::array({Loc(kMain, 11, "start")}));
+}
+
 TEST_F(Features, DefinitionByNameWhereNothingWasRecorded) {
   // "SIZE" on a line the engine recorded nothing for: found by its name.
   docs_.Open(kMain, Join(MainLines()) + "        ld c,SIZE\n", 2);
