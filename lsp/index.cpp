@@ -3,14 +3,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "text.h"
 
 namespace lsp {
 
-namespace {
+// NormalPath for many places of a few files: each path is made normal once.
+class Normalizer {
+ public:
+  void operator()(std::string &path) {
+    if (path.empty()) return;
+    if (path == lastIn_) {
+      path = lastOut_;
+      return;
+    }
+    auto it = done_.find(path);
+    if (it == done_.end()) it = done_.emplace(path, NormalPath(path)).first;
+    lastIn_ = path;
+    lastOut_ = it->second;
+    if (path != lastOut_) path = lastOut_;  // most are normal already: no copy
+  }
+  void operator()(korvan::Place &p) { (*this)(p.path); }
 
-void Normalize(korvan::Place &p) { p.path = NormalPath(p.path); }
+ private:
+  std::unordered_map<std::string, std::string> done_;
+  std::string lastIn_, lastOut_;
+};
+
+namespace {
 
 bool Before(const Occurrence &a, const Occurrence &b) {
   return a.line != b.line ? a.line < b.line : a.begin < b.begin;
@@ -42,36 +63,56 @@ void MergeUses(std::vector<korvan::Symbol> &symbols) {
 
 ProgramIndex::ProgramIndex(std::string main, korvan::Result result)
     : main_(NormalPath(main)), result_(std::move(result)) {
+  Normalizer normalize;
   for (auto &f : result_.filesRead) {
-    f.path = NormalPath(f.path);
+    normalize(f.path);
     if (!f.binary) files_.insert(f.path);
   }
   files_.insert(main_);
   for (auto &d : result_.diagnostics) {
-    Normalize(d.at);
-    for (auto &n : d.notes) Normalize(n.at);
+    normalize(d.at);
+    for (auto &n : d.notes) normalize(n.at);
   }
   MergeUses(result_.symbols.symbols);
+  IndexSymbols(normalize);
+  IndexLines(normalize);
+}
+
+void ProgramIndex::IndexSymbols(Normalizer &normalize) {
   auto &symbols = result_.symbols.symbols;
+  const std::string *lastPath = nullptr;
+  std::vector<Occurrence> *into = nullptr;
+  // Places come file by file mostly: the list of the last file is reused.
+  auto add = [&](korvan::Place &p, size_t symbol, bool definition) {
+    normalize(p);
+    if (!lastPath || p.path != *lastPath) into = &occurrences_[p.path];
+    lastPath = &p.path;
+    into->push_back({p.line, p.begin, p.end, symbol, definition});
+  };
   for (size_t i = 0; i < symbols.size(); ++i) {
     auto &s = symbols[i];
-    if (s.kind == korvan::SymbolKind::kInclude || s.kind == korvan::SymbolKind::kBinary) s.name = NormalPath(s.name);
+    if (s.kind == korvan::SymbolKind::kInclude || s.kind == korvan::SymbolKind::kBinary) normalize(s.name);
     byName_.emplace(s.name, i);
-    if (!s.definition.path.empty()) {
-      Normalize(s.definition);
-      occurrences_[s.definition.path].push_back({s.definition.line, s.definition.begin, s.definition.end, i, true});
-    }
-    for (auto &r : s.references) {
-      Normalize(r);
-      occurrences_[r.path].push_back({r.line, r.begin, r.end, i, false});
-    }
+    if (!s.definition.path.empty()) add(s.definition, i, true);
+    for (auto &r : s.references) add(r, i, false);
   }
-  for (auto &entry : occurrences_) std::stable_sort(entry.second.begin(), entry.second.end(), Before);
+  for (auto &entry : occurrences_)
+    if (!std::is_sorted(entry.second.begin(), entry.second.end(), Before))
+      std::stable_sort(entry.second.begin(), entry.second.end(), Before);
+}
+
+void ProgramIndex::IndexLines(Normalizer &normalize) {
   auto &lines = result_.symbols.lines;
+  std::vector<std::pair<uint32_t, size_t>> *into = nullptr;
   for (size_t i = 0; i < lines.size(); ++i) {
-    lines[i].path = NormalPath(lines[i].path);
-    lines_[{lines[i].path, lines[i].line}].push_back(i);
+    normalize(lines[i].path);
+    if (!into || lines[i].path != lines[i - 1].path) into = &lines_[lines[i].path];
+    into->push_back({lines[i].line, i});
   }
+  // In source order already, but for the lines of a file included twice.
+  for (auto &entry : lines_)
+    if (!std::is_sorted(entry.second.begin(), entry.second.end()))
+      std::stable_sort(entry.second.begin(), entry.second.end());
 }
 
 std::vector<size_t> ProgramIndex::SymbolsAt(const std::string &path, uint32_t line, uint32_t column) const {
@@ -110,9 +151,12 @@ std::vector<korvan::Place> ProgramIndex::PlacesOf(size_t s) const {
 
 std::vector<const korvan::LineRecord *> ProgramIndex::LinesAt(const std::string &path, uint32_t line) const {
   std::vector<const korvan::LineRecord *> records;
-  const auto it = lines_.find({path, line});
+  const auto it = lines_.find(path);
   if (it == lines_.end()) return records;
-  for (const size_t i : it->second) records.push_back(&result_.symbols.lines[i]);
+  const auto &all = it->second;
+  for (auto at = std::lower_bound(all.begin(), all.end(), std::make_pair(line, size_t{0}));
+       at != all.end() && at->first == line; ++at)
+    records.push_back(&result_.symbols.lines[at->second]);
   return records;
 }
 

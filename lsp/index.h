@@ -20,6 +20,8 @@ struct Occurrence {
   bool definition = false;
 };
 
+class Normalizer;
+
 class ProgramIndex {
  public:
   ProgramIndex() = default;
@@ -46,11 +48,14 @@ class ProgramIndex {
   std::vector<size_t> Named(const std::string &name) const;
 
  private:
+  void IndexSymbols(Normalizer &normalize);
+  void IndexLines(Normalizer &normalize);
+
   std::string main_;
   korvan::Result result_;
   std::set<std::string> files_;
   std::map<std::string, std::vector<Occurrence>> occurrences_;
-  std::map<std::pair<std::string, uint32_t>, std::vector<size_t>> lines_;
+  std::map<std::string, std::vector<std::pair<uint32_t, size_t>>> lines_;  // by path: (line, record), by line
   std::multimap<std::string, size_t> byName_;
 };
 

@@ -197,6 +197,8 @@ void Server::Assemble(const std::string &main) {
   korvan::Result result = assembler_->Run(main, OptionsFor(config_, main));
   Program &p = programs_[main];
   p.main = main;
+  // The last index is freed after the diagnostics are out.
+  retired_.push_back(std::move(p.index));
   p.index = ProgramIndex(main, std::move(result));
   p.diagnostics = DiagnosticsByFile({p.index, docs_, enc_});
   dirty_.erase(main);
@@ -228,6 +230,7 @@ void Server::Refresh() {
   assembled_ = false;
   DropOrphans();
   Publish();
+  retired_.clear();
 }
 
 void Server::Publish() {

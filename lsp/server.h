@@ -101,6 +101,7 @@ class Server {
   std::map<std::string, std::string> owner_; // open document -> main
   std::set<std::string> dirty_;
   bool assembled_ = false;  // since the last publication
+  std::vector<ProgramIndex> retired_;
   std::map<std::string, nlohmann::json> published_;
 };
 
