@@ -9,8 +9,10 @@ macros, REPT, includes, local and temporary labels).
   line, an incremental edit that adds or removes an error) to reading the
   publishDiagnostics it causes; median and 90th percentile of 200 changes.
   Target: median at most 30 ms.
-- memory: the server's resident size (VmRSS) after 100 changes and after
-  --changes changes. Target: flat (at most 1 MiB more).
+- memory: the server's resident size (VmRSS) every 100 changes, up to
+  --changes changes. The allocator moves it by a MiB or so either way
+  from one assembly to the next, so flat means: the highest figure of the
+  second half at most 1 MiB above the highest of the first half.
 - definition, references, hover on a label reference: median of 200
   requests each. Target: well under 10 ms.
 
@@ -85,7 +87,7 @@ def main():
             if n < 200:
                 latencies.append(time.perf_counter() - start)
             current = len(new)
-            if n + 1 in (100, args.changes):
+            if (n + 1) % 100 == 0:
                 rss[n + 1] = rss_kib(c.proc.pid)
         # A reference to a label: the operand of the first CALL or JP to a name.
         ref = None
@@ -111,14 +113,16 @@ def main():
     ms = lambda s: "%.1f" % (s * 1000)  # noqa: E731
     lat = sorted(latencies)
     med, p90 = statistics.median(lat), lat[int(len(lat) * 0.9)]
-    growth = (rss[args.changes] - rss[100]) / 1024
+    samples = [rss[k] / 1024 for k in sorted(rss)]
+    half = len(samples) // 2
+    growth = max(samples[half:]) - max(samples[:half])
     rows = ["| Measure (korvan-lsp, %d lines in %s) | Figure | Target |" % (total, "4 files"),
             "|---|---:|---|",
             "| change to diagnostics, median | %s ms | at most 30 ms |" % ms(med),
             "| change to diagnostics, 90th percentile | %s ms | |" % ms(p90),
-            "| resident memory after 100 changes | %.1f MiB | |" % (rss[100] / 1024),
-            "| resident memory after %d changes | %.1f MiB (%+.2f) | flat: at most +1 MiB |"
-            % (args.changes, rss[args.changes] / 1024, growth)]
+            "| resident memory, changes 100 to %d (every 100) | %.1f to %.1f MiB | |"
+            % (len(samples) * 100, min(samples), max(samples)),
+            "| highest of the second half against the first | %+.2f MiB | flat: at most +1 MiB |" % growth]
     for name, (t, result) in timings.items():
         found = "no answer" if not result else "%d location%s" % (len(result), "" if len(result) == 1 else "s") \
             if isinstance(result, list) else "answered"
