@@ -317,6 +317,57 @@ std::string Clash(const Context &ctx, const RenameTarget &target, const std::str
   return {};
 }
 
+// The macro whose body holds `line` of `path`, if any.
+const Symbol *MacroAround(const Context &ctx, const std::string &path, uint32_t line) {
+  for (const Symbol &s : ctx.index.symbols()) {
+    if (s.kind != K::kMacro || s.definition.path != path) continue;
+    for (const Block &b : ctx.docs.BlocksOf(path))
+      if (b.opener == "macro" && b.first == s.definition.line - 1 && line - 1 > b.first && line - 1 < b.last)
+        return &s;
+  }
+  return nullptr;
+}
+
+// The names `word` written as whole names after the statement word of the
+// line of `call`.
+void NamesInArguments(const Context &ctx, const Place &call, const std::string &word, std::vector<Place> &out) {
+  const std::string line = LineOf(ctx, call.path, call.line - 1);
+  int depth = 0;
+  for (const Token &t : Lex(line, depth)) {
+    if (t.kind != TokenKind::kName || t.begin < call.end) continue;
+    const std::string name = line.substr(t.begin, t.end - t.begin);
+    if (EndsWith(name, word) && (name.size() == word.size() || name[name.size() - word.size() - 1] == '.'))
+      out.push_back({call.path, call.line, t.end - static_cast<uint32_t>(word.size()), t.end});
+  }
+}
+
+// Where the name stands at each place of the target. A use the engine
+// records as a whole line of a macro body came through an argument: the
+// name is then looked for in the arguments of the macro's calls. A use
+// found nowhere refuses the rename rather than leave it behind.
+bool NamePlaces(const Context &ctx, const RenameTarget &target, std::vector<Place> &out, std::string &error) {
+  std::set<std::tuple<std::string, uint32_t, uint32_t>> seen;
+  const auto keep = [&](const Place &p) {
+    if (seen.insert({p.path, p.line, p.begin}).second) out.push_back(p);
+  };
+  for (const Place &p : UniquePlaces(ctx, target.symbols)) {
+    if (EndsWith(TextAt(ctx, p), target.oldShort)) {
+      keep({p.path, p.line, p.end - static_cast<uint32_t>(target.oldShort.size()), p.end});
+      continue;
+    }
+    const Symbol *macro = MacroAround(ctx, p.path, p.line);
+    std::vector<Place> found;
+    if (macro)
+      for (const Place &call : macro->references) NamesInArguments(ctx, call, target.oldShort, found);
+    if (found.empty()) {
+      error = "Cannot rename: a use of " + target.oldShort + " at " + Where(p) + " is not where its name is written.";
+      return false;
+    }
+    for (const Place &f : found) keep(f);
+  }
+  return true;
+}
+
 }  // namespace
 
 json PrepareRename(const Context &ctx, const std::string &path, Position at, std::string &error) {
@@ -347,14 +398,11 @@ json Rename(const Context &ctx, const std::string &path, Position at, const std:
   const std::string newFull = first.name.substr(0, first.name.size() - target.oldShort.size()) + newShort;
   error = Clash(ctx, target, newShort, newFull);
   if (!error.empty()) return nullptr;
+  std::vector<Place> names;
+  if (!NamePlaces(ctx, target, names, error)) return nullptr;
   json changes = json::object();
-  for (const Place &p : UniquePlaces(ctx, target.symbols)) {
-    const std::string written = TextAt(ctx, p);
-    if (!EndsWith(written, target.oldShort)) continue;
-    Place name = p;
-    name.begin = p.end - static_cast<uint32_t>(target.oldShort.size());
-    changes[PathToUri(p.path)].push_back({{"range", RangeOf(ctx, name)}, {"newText", newShort}});
-  }
+  for (const Place &p : names)
+    changes[PathToUri(p.path)].push_back({{"range", RangeOf(ctx, p)}, {"newText", newShort}});
   return {{"changes", changes}};
 }
 
@@ -555,7 +603,7 @@ std::string SymbolHover(const Context &ctx, const Symbol &s) {
     default:
       break;
   }
-  out = Code(s.name);
+  out = Code(s.kind == K::kTemporary ? ShortName(s) : s.name);
   if (IsEqu(ctx, s.definition))
     out += "`" + OperandText(LineOf(ctx, s.definition.path, s.definition.line - 1)) + "`\n\n";
   if (s.hasValue) out += "Value: " + ValueText(s.value) + "\n\n";

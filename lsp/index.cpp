@@ -180,7 +180,8 @@ std::string ShortName(const korvan::Symbol &s) {
     const size_t gt = n.rfind('>');
     return gt == std::string::npos ? n : n.substr(gt + 1);
   }
-  if (s.kind == K::kInclude || s.kind == K::kBinary || s.kind == K::kDefine || s.kind == K::kTemporary) return n;
+  if (s.kind == K::kTemporary) return n.substr(0, n.find(':'));  // "1:12": label 1 of line 12
+  if (s.kind == K::kInclude || s.kind == K::kBinary || s.kind == K::kDefine) return n;
   const size_t dot = n.rfind('.');
   return dot == std::string::npos ? n : n.substr(dot + 1);
 }

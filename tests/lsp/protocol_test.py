@@ -38,6 +38,11 @@ start   ld b,COUNT
 .loop   call gfx.clear
         djnz .loop
         ret ; done
+        MACRO fill dst, n
+        ld hl,dst
+        ENDM
+        fill start, 3
+1       djnz 1b
 """
 GFX = """\
         MODULE gfx
@@ -221,6 +226,24 @@ def test_index(server, root):
                 (6, col(6, "; done")): "comment", (1, col(1, '"out.bin"')): "string"}
     for key, kind in expected.items():
         check("semantic token at %s is %s" % (key, kind), found.get(key) == kind, found.get(key))
+
+    m = c.request("textDocument/definition", at(main, 11, col(11, "1b") + 1))["result"]
+    check("definition of 1b: the temporary label", [x["range"]["start"] for x in m] == [{"line": 11, "character": 0}], m)
+    m = c.request("textDocument/signatureHelp", at(main, 10, len(text[10])))["result"]
+    check("signature help of a macro call at its second argument",
+          m and m["signatures"][0]["label"] == "fill dst, n" and m["activeParameter"] == 1, m)
+    c.change(main, MAIN + "        call gfx.\n", 2)
+    m = c.request("textDocument/completion", at(main, 12, len("        call gfx.")))["result"]
+    labels = [i["label"] for i in m["items"]]
+    check("completion after a module name: its labels", "gfx.clear" in labels and "start" not in labels, labels)
+    c.change(main, MAIN, 3)
+    m = c.request("textDocument/rename", dict(at(main, 3, 1), newName="COUNT"))
+    check("rename to a name that is taken is refused with a message",
+          "error" in m and "COUNT is already defined" in m["error"]["message"], m)
+    m = c.request("textDocument/rename", dict(at(main, 3, 1), newName="begin"))["result"]
+    edits = sorted((e["range"]["start"]["line"], e["newText"]) for e in m["changes"][uri_of(main)])
+    check("rename of a label: its definition and its use as a macro argument",
+          edits == [(3, "begin"), (10, "begin")], edits)
     c.shutdown()
 
 
@@ -231,6 +254,7 @@ def main():
     p.add_argument("--index", action="store_true")
     p.add_argument("--fuzz", type=int, default=0)
     args = p.parse_args()
+    args.server = os.path.abspath(args.server)  # the server runs in the workspace
     if args.index and args.probe:
         probe = subprocess.run([args.probe], capture_output=True, text=True)
         if probe.returncode == SKIP:

@@ -153,6 +153,29 @@ TEST_F(Features, RenameRefusals) {
   }
 }
 
+TEST_F(Features, RenameThroughMacroArguments) {
+  // The engine places a use through an argument on the body line, whole.
+  korvan::Result r = ProgramResult();
+  korvan::Place body{kMain, 9, 0, static_cast<uint32_t>(MainLines()[8].size())};
+  for (auto &s : r.symbols.symbols)
+    if (s.name == "start") s.references = {body};
+  const lsp::ProgramIndex index(kMain, r);
+  const lsp::Context c{index, docs_, lsp::Encoding::kUtf16};
+  std::string error;
+  const json edit = lsp::Rename(c, kMain, Pos(kMain, 11, "start"), "begin", error);
+  ASSERT_TRUE(error.empty()) << error;
+  const json &edits = edit["changes"][lsp::PathToUri(kMain)];
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[1]["range"], Loc(kMain, 14, "start")["range"]);
+  // A whole-line use outside any macro: refused, not left behind.
+  for (auto &s : r.symbols.symbols)
+    if (s.name == "start") s.references = {{kMain, 16, 0, 0}};
+  const lsp::ProgramIndex lost(kMain, r);
+  EXPECT_TRUE(lsp::Rename({lost, docs_, lsp::Encoding::kUtf16}, kMain, Pos(kMain, 11, "start"), "begin", error)
+                  .is_null());
+  EXPECT_NE(error.find("main.asm:16"), std::string::npos) << error;
+}
+
 TEST_F(Features, PrepareRenameGivesTheNameAsWritten) {
   std::string error;
   const json got = lsp::PrepareRename(ctx(), kMain, Pos(kMain, 12, "gfx.clear"), error);
