@@ -10,10 +10,11 @@
 #include "reader.h"
 #include "tables.h"
 #include "z80.h"
-
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
 
 namespace {
-
 
 // Statement cursor target once a directive has assembled further lines:
 // those lines reuse `sline`, so the directive's own text is gone.

@@ -18,6 +18,10 @@
 #include "run.h"
 #include "tables.h"
 #include "z80.h"
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
+#include "machine.h"
 
 namespace {
 
@@ -120,6 +124,7 @@ void ApplyOptions(const korvan::Options &o) {
   run.symfile = o.symbolFile;
   run.taploader = o.tapLoader;
   run.cyclelisting = o.cycles;
+  run.wantcycles = o.cycles || o.symbolIndex;
   run.gnuformat = o.gnuFormat;
   run.echo = o.echo;
   run.keepDiagnostics = o.keepDiagnostics;

@@ -172,7 +172,7 @@ enum class SymbolKind {
   kLabel,       // global or module-qualified label, EQU, "=", FIELD
   kLocal,       // .local label (its full name in `name`)
   kMacroLocal,  // label inside a macro expansion
-  kTemporary,   // numeric temporary label ("1", referred to as 1b / 1f)
+  kTemporary,   // numeric temporary label, each definition its own symbol "NUMBER:LINE" (1b / 1f use it)
   kStructure,
   kMember,  // structure member label
   kMacro,
@@ -187,12 +187,13 @@ struct Symbol {
   std::string name;  // full name as the label table keeps it ("mod.lab.loc")
   bool hasValue = false;
   uint32_t value = 0;
-  Place definition;             // path empty when defined on the command line
-  std::vector<Place> references;
+  Place definition;             // where it was first defined (an included file: its line 1)
+  std::vector<Place> references;  // every use (a MODULE reopened, an INCLUDE line) in the order met
 };
 
-// What one source line produced (in the file it stands in; a macro call
-// or REPT line holds every byte of its expansion).
+// What one statement produced, at the line it was read from: a line of a
+// macro or repeat body has a record for each expansion, at the body's own
+// line; T-states -1 where it holds no instruction.
 struct LineRecord {
   std::string path;
   uint32_t line = 0;

@@ -7,16 +7,6 @@
 #include "reader.h"
 #include "run.h"
 
-namespace {
-
-// Whether the `n` characters at `at` in `line` stand as a whole word.
-bool WholeWordAt(const char *line, size_t at, size_t n) {
-  const bool starts = at == 0 || !islabchar(line[at - 1]);
-  return starts && !islabchar(line[at + n]);
-}
-
-}  // namespace
-
 std::string TemporaryLabelKey(uint32_t number, uint32_t line) {
   return std::to_string(number) + ":" + std::to_string(line);
 }
@@ -26,29 +16,7 @@ korvan::Place StatementPlace(const char *text, size_t length) {
   korvan::Place p;
   if (from.path) p.path = from.path;
   p.line = from.line;
-  const char *const line = run.line;
-  const size_t lineLength = strcspn(line, "\r\n");
-  p.begin = 0;
-  p.end = (uint32_t)lineLength;
-  if (!text || !length) return p;
-  // The statement is the line itself where nothing was substituted before
-  // the text: the same offset. Otherwise the first whole-word occurrence.
-  if (text >= run.sline && text < run.sline + sizeof(run.sline)) {
-    const size_t at = (size_t)(text - run.sline);
-    if (at + length <= lineLength && !memcmp(line + at, text, length)) {
-      p.begin = (uint32_t)at;
-      p.end = (uint32_t)(at + length);
-      return p;
-    }
-  }
-  const std::string word(text, length);
-  for (const char *q = strstr(line, word.c_str()); q && (size_t)(q - line) < lineLength; q = strstr(q + 1, word.c_str())) {
-    const size_t at = (size_t)(q - line);
-    if (at + length > lineLength || !WholeWordAt(line, at, length)) continue;
-    p.begin = (uint32_t)at;
-    p.end = (uint32_t)(at + length);
-    return p;
-  }
+  ColumnsOnLine(text, length, p.begin, p.end);
   return p;
 }
 
@@ -67,7 +35,7 @@ korvan::Symbol &IndexBuilder::Entry(korvan::SymbolKind kind, const char *name) {
 
 void IndexBuilder::Define(korvan::SymbolKind kind, const char *name, const char *text, size_t length) {
   if (!recording_) return;
-  DefineAt(kind, name, StatementPlace(text, length ? length : (text ? strlen(name) : 0)));
+  DefineAt(kind, name, StatementPlace(text, length ? length : (text ? strlen(text) : 0)));
 }
 
 void IndexBuilder::DefineAt(korvan::SymbolKind kind, const char *name, const korvan::Place &at) {
@@ -83,7 +51,7 @@ void IndexBuilder::DefineAt(korvan::SymbolKind kind, const char *name, const kor
 
 void IndexBuilder::Refer(korvan::SymbolKind kind, const char *name, const char *text, size_t length) {
   if (!recording_) return;
-  Entry(kind, name).references.push_back(StatementPlace(text, length ? length : (text ? strlen(name) : 0)));
+  Entry(kind, name).references.push_back(StatementPlace(text, length ? length : (text ? strlen(text) : 0)));
 }
 
 void IndexBuilder::ReferAt(korvan::SymbolKind kind, const char *name, const korvan::Place &at) {
@@ -105,7 +73,43 @@ void IndexBuilder::Line(uint32_t address, const int32_t *bytes, int count, int t
   index_.lines.push_back(std::move(r));
 }
 
+namespace {
+
+bool IsLabelKind(korvan::SymbolKind k) {
+  return k == korvan::SymbolKind::kLabel || k == korvan::SymbolKind::kLocal || k == korvan::SymbolKind::kMacroLocal ||
+         k == korvan::SymbolKind::kMember;
+}
+
+}  // namespace
+
+// A use is read as a label reference: it joins the local, macro-local or
+// member label of that name where one was defined.
+void IndexBuilder::JoinUses() {
+  std::unordered_map<std::string, size_t> defined;
+  for (size_t i = 0; i < index_.symbols.size(); ++i) {
+    const korvan::Symbol &s = index_.symbols[i];
+    if (s.kind != korvan::SymbolKind::kLabel && IsLabelKind(s.kind)) defined.emplace(s.name, i);
+  }
+  if (defined.empty()) return;
+  std::vector<bool> joined(index_.symbols.size(), false);
+  for (size_t i = 0; i < index_.symbols.size(); ++i) {
+    korvan::Symbol &s = index_.symbols[i];
+    if (s.kind != korvan::SymbolKind::kLabel || s.definition.line != 0) continue;
+    const auto to = defined.find(s.name);
+    if (to == defined.end()) continue;
+    std::vector<korvan::Place> &uses = index_.symbols[to->second].references;
+    uses.insert(uses.end(), s.references.begin(), s.references.end());
+    joined[i] = true;
+  }
+  std::vector<korvan::Symbol> kept;
+  kept.reserve(index_.symbols.size());
+  for (size_t i = 0; i < index_.symbols.size(); ++i)
+    if (!joined[i]) kept.push_back(std::move(index_.symbols[i]));
+  index_.symbols = std::move(kept);
+}
+
 korvan::SymbolIndex IndexBuilder::Take() {
+  JoinUses();
   for (korvan::Symbol &s : index_.symbols) {
     const bool label = s.kind == korvan::SymbolKind::kLabel || s.kind == korvan::SymbolKind::kLocal ||
                        s.kind == korvan::SymbolKind::kMacroLocal || s.kind == korvan::SymbolKind::kMember ||

@@ -15,9 +15,9 @@ class IndexBuilder {
  public:
   void StartPass(int pass) { recording_ = pass == 2; }
   bool Recording() const { return recording_; }
-  // A definition or use of `name` (of `length` characters; 0: up to its
-  // NUL) at the place of `text` (a pointer into the statement being
-  // parsed, or null for the whole line).
+  // A definition or use of `name` at the place of the `length` characters
+  // at `text` (0: up to its NUL): a pointer into the statement being
+  // parsed, or the text itself, found on the line; null for the whole line.
   void Define(korvan::SymbolKind kind, const char *name, const char *text, size_t length = 0);
   void Refer(korvan::SymbolKind kind, const char *name, const char *text, size_t length = 0);
   // The same at a place given whole (an included file's first line).
@@ -30,6 +30,7 @@ class IndexBuilder {
 
  private:
   korvan::Symbol &Entry(korvan::SymbolKind kind, const char *name);
+  void JoinUses();
   bool recording_ = false;
   std::unordered_map<std::string, size_t> byKey_;  // kind and name
   korvan::SymbolIndex index_;

@@ -15,7 +15,9 @@
 #include "reader.h"
 #include "tables.h"
 #include "z80.h"
-
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
 
 // ------------------------------------------------------------- expressions
 
@@ -317,13 +319,13 @@ const size_t kMaxSubstitutedLine = 1023;
 // Without defines and macro arguments identifiers need no attention either.
 struct ScanStopTable {
   bool stop[256];
-  explicit ScanStopTable(bool identifiers) : stop() {
+  explicit constexpr ScanStopTable(bool identifiers) : stop() {
     for (int c = 0; c < 256; ++c) stop[c] = identifiers && (kCharClass[c] & kClassIdStart) != 0;
     for (const char c : {'\0', ';', '/', '"', '\''}) stop[(unsigned char)c] = true;
   }
 };
-const ScanStopTable kStopAtIdentifiers(true);
-const ScanStopTable kStopPlain(false);
+constexpr ScanStopTable kStopAtIdentifiers(true);
+constexpr ScanStopTable kStopPlain(false);
 
 // Output cursor into sline that stops at its capacity; the length check at
 // the end of the scan then reports the overlong line.
@@ -373,10 +375,6 @@ struct LineWriter {
   }
 };
 
-
-// One left-to-right scan of `text` into sline; true when it replaced
-// anything. `earlier`, `openedHere`: the counts it maintains of the block
-// comments still open, opened on earlier lines and on this one.
 // A define replaced on the line as read: its use, at its own columns.
 [[gnu::noinline]] void NoteDefineUse(const char *name, size_t n, const char *line) {
   const std::string id(name, n);
@@ -387,71 +385,107 @@ struct LineWriter {
   run.index->ReferAt(korvan::SymbolKind::kDefine, id.c_str(), at);
 }
 
+// One left-to-right scan of `text` into sline; true when it replaced
+// anything. `earlier`, `openedHere`: the counts it maintains of the block
+// comments still open, opened on earlier lines and on this one.
+// One step of the scan after the plain text: a comment marker, a string or
+// a name; false at the end of the statement.
+[[gnu::always_inline]] inline bool ScanStep(const char *text, const char *&p, int &earlier, int &openedHere,
+                                            LineWriter &w, const bool *kScanStop, bool &replaced) {
+  const bool open = earlier || openedHere;
+  const char c = *p;
+  if (open && c == '*' && p[1] == '/') {
+    w.put(' ');
+    p += 2;
+    if (openedHere > 0)
+      --openedHere;
+    else
+      --earlier;
+    return true;
+  }
+  if (!open && (c == ';' || (c == '/' && p[1] == '/'))) return false;
+  if (c == '/' && p[1] == '*') {
+    p += 2;
+    ++openedHere;
+    return true;
+  }
+  if (open) {
+    // Inside a block comment only the comment markers count.
+    if (!c) return false;
+    ++p;
+    return true;
+  }
+  if (c == '"' || c == '\'') {
+    w.put(c);
+    const bool prime = IsPrime(p, text);
+    ++p;
+    if (prime) return true;
+    while (*p && *p != c) w.put(*p++);
+    if (!*p) return false;
+    w.put(*p++);
+    return true;
+  }
+  if ((IsLetter(c) || c == '_') && kScanStop[(unsigned char)c]) {
+    const char *start = p;
+    while (islabchar(*p)) ++p;
+    const size_t n = (size_t)(p - start);
+    const bool candidate = run.DefineTable.mayhave(c) || (run.macrolabp && run.MacroDefineTable.mayhave(c));
+    const char *rep = nullptr;
+    if (candidate && n < kLineSize) {
+      char id[kLineSize];
+      memcpy(id, start, n);
+      id[n] = 0;
+      rep = run.DefineTable.getverv(id);
+      if (!rep && run.macrolabp) rep = run.MacroDefineTable.getverv(id);
+    }
+    if (rep && run.index && text == run.line && !run.lijst) NoteDefineUse(start, n, text);
+    if (rep) {
+      w.puts(rep);
+      replaced = true;
+    } else {
+      w.write(start, n);
+    }
+    return true;
+  }
+  if (!c) return false;
+  w.put(c);  // a "/" that starts no comment
+  ++p;
+  return true;
+}
+
+// The columns of the output just written, [n0, n), in the text scanned: one
+// to one where as much was written as read, else all of it to the span
+// read (a name replaced, a comment dropped). Rescans compose with the map
+// of the scan before, so that the map leads back to the line as read.
+[[gnu::noinline]] void MapSpan(size_t n0, size_t n, size_t from, size_t to, bool rescan) {
+  const bool direct = n - n0 == to - from;
+  for (size_t k = n0; k < n && k < kLineSize * 2; ++k) {
+    const size_t b = direct ? from + (k - n0) : from, e = direct ? b + 1 : to;
+    const size_t last = e > b ? e - 1 : b;
+    run.mapBegin[k] = rescan ? run.mapPrevBegin[b] : (uint16_t)b;
+    run.mapEnd[k] = rescan ? run.mapPrevEnd[last] : (uint16_t)e;
+  }
+}
+
 bool ScanLine(const char *text, int &earlier, int &openedHere, LineWriter &w) {
   bool replaced = false;
   const char *p = text;
   const bool *const kScanStop =
       run.DefineTable.empty() && !run.macrolabp ? kStopPlain.stop : kStopAtIdentifiers.stop;
+  const bool mapping = run.index != nullptr;
   for (;;) {
-    const bool open = earlier || openedHere;
-    if (!open && !w.copyPlain(p, kScanStop)) break;
-    const char c = *p;
-    if (open && c == '*' && p[1] == '/') {
-      w.put(' ');
-      p += 2;
-      if (openedHere > 0)
-        --openedHere;
-      else
-        --earlier;
-      continue;
+    if (!earlier && !openedHere) {  // plain text up to the next character to look at
+      const size_t n0 = w.n;
+      const char *const p0 = p;
+      const bool room = w.copyPlain(p, kScanStop);
+      if (mapping) MapSpan(n0, w.n, (size_t)(p0 - text), (size_t)(p - text), text != run.line);
+      if (!room) break;
     }
-    if (!open && (c == ';' || (c == '/' && p[1] == '/'))) break;
-    if (c == '/' && p[1] == '*') {
-      p += 2;
-      ++openedHere;
-      continue;
-    }
-    if (open) {
-      // Inside a block comment only the comment markers count.
-      if (!c) break;
-      ++p;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      w.put(c);
-      const bool prime = IsPrime(p, text);
-      ++p;
-      if (prime) continue;
-      while (*p && *p != c) w.put(*p++);
-      if (!*p) break;
-      w.put(*p++);
-      continue;
-    }
-    if ((IsLetter(c) || c == '_') && kScanStop[(unsigned char)c]) {
-      const char *start = p;
-      while (islabchar(*p)) ++p;
-      const size_t n = (size_t)(p - start);
-      const bool candidate = run.DefineTable.mayhave(c) || (run.macrolabp && run.MacroDefineTable.mayhave(c));
-      const char *rep = nullptr;
-      if (candidate && n < kLineSize) {
-        char id[kLineSize];
-        memcpy(id, start, n);
-        id[n] = 0;
-        rep = run.DefineTable.getverv(id);
-        if (!rep && run.macrolabp) rep = run.MacroDefineTable.getverv(id);
-      }
-      if (rep && run.index && text == run.line && !run.lijst) NoteDefineUse(start, n, text);
-      if (rep) {
-        w.puts(rep);
-        replaced = true;
-      } else {
-        w.write(start, n);
-      }
-      continue;
-    }
-    if (!c) break;
-    w.put(c);  // a "/" that starts no comment
-    ++p;
+    const size_t n0 = w.n;
+    const char *const p0 = p;
+    const bool more = ScanStep(text, p, earlier, openedHere, w, kScanStop, replaced);
+    if (mapping) MapSpan(n0, w.n, (size_t)(p0 - text), (size_t)(p - text), text != run.line);
+    if (!more) break;
   }
   w.out[w.n] = 0;
   return replaced;
@@ -514,6 +548,7 @@ bool CopyPlainLine(const char *text) {
 
 // The substitution scan, repeated while it replaces something.
 [[gnu::noinline]] char *ScanAndRescan(char *text) {
+  if (run.index) run.mapLine = run.CurrentGlobalLine;
   LineWriter w{run.sline, 0, false};
   bool replaced = ScanLine(text, run.comlin, run.comnxtlin, w);
   while (true) {
@@ -521,6 +556,10 @@ bool CopyPlainLine(const char *text) {
     if (!replaced) return run.sline;
     if (++run.replacedefineteller > 20) Error("Over 20 defines nested", nullptr, kFatal);
     memcpy(run.rescanBuffer, run.sline, w.n + 1);
+    if (run.index) {
+      memcpy(run.mapPrevBegin, run.mapBegin, sizeof run.mapBegin);
+      memcpy(run.mapPrevEnd, run.mapEnd, sizeof run.mapEnd);
+    }
     // A rescan starts outside any block comment; comments that the
     // replacement text opens stay open for the following lines.
     int none = 0, opened = 0;
@@ -619,7 +658,7 @@ namespace {
 bool StartStatement() {
   if (run.CurrentGlobalLine >= kMaxLines) Error("Too many lines", nullptr, kFatal);
   ++run.CurrentGlobalLine;
-  if (run.index) run.statementAddress = run.CurAddress;
+  run.statementAddress = run.CurAddress;  // a store is cheaper than a test
   run.comnxtlin = 0;
   run.replacedefineteller = 0;
   run.lp = ReplaceDefine(run.line);
@@ -656,6 +695,7 @@ void ParseLineSafe(bool withLabel) {
   memcpy(saved, run.sline, sizeof(run.sline));
   ParseLine(withLabel);
   memcpy(run.sline, saved, sizeof(run.sline));
+  run.mapLine = 0;  // the map was of the last line parsed inside
   run.lp = savedLp;
   --run.safeDepth;
 }
@@ -721,7 +761,7 @@ int ParseInstruction() {
     run.lp = word + length;
     const int first = run.nEB;
     if (OpCodeTable.zoek(word, length, hash)) {
-      if (run.cyclelisting) NoteCycles(first);
+      if (run.wantcycles) NoteCycles(first);
       return 1;
     }
     run.lp = run.bp;

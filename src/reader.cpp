@@ -5,6 +5,7 @@
 
 #include "io.h"
 #include "parser.h"
+#include "diagnostics.h"
 
 
 namespace {
@@ -31,38 +32,6 @@ const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 #endif
 
-namespace {
-
-constexpr bool InSet(int c, const char *set) {
-  for (; *set; ++set)
-    if (c == *set) return true;
-  return false;
-}
-
-// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
-// digits and _.?!#@. Identifier start: letters and _. Operator: first
-// characters of the operators. Alnum: letters and digits.
-constexpr unsigned char CharClassOf(int c) {
-  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  const bool digit = c >= '0' && c <= '9';
-  int k = 0;
-  if ((c >= 1 && c <= ' ') || c >= 128) k |= kClassBlank;
-  if (letter || digit || InSet(c, "_.?!#@")) k |= kClassLabel;
-  if (letter || c == '_') k |= kClassIdStart;
-  if (InSet(c, "!%&*+-/<=>^|~")) k |= kClassOperator;
-  if (letter || digit) k |= kClassAlnum;
-  return (unsigned char)k;
-}
-
-constexpr std::array<unsigned char, 256> CharClassTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = CharClassOf(c);
-  return table;
-}
-
-}  // namespace
-
-constexpr std::array<unsigned char, 256> kCharClass = CharClassTable();
 
 char *getid(char *&p) {
   SkipBlanks(p);
@@ -242,13 +211,13 @@ namespace {
 // other byte.
 struct DigitValues {
   unsigned char value[256];
-  DigitValues() : value() {
+  constexpr DigitValues() : value() {
     for (int c = 0; c < 256; ++c) value[c] = 36;
     for (int d = 0; d < 10; ++d) value['0' + d] = (unsigned char)d;
     for (int d = 0; d < 26; ++d) value['a' + d] = value['A' + d] = (unsigned char)(10 + d);
   }
 };
-const DigitValues kDigits;
+constexpr DigitValues kDigits;
 
 inline int DigitValue(char c) { return kDigits.value[(unsigned char)c]; }
 

@@ -15,7 +15,38 @@
 
 // Character classes of the scanner, one table lookup each.
 enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
-extern const std::array<unsigned char, 256> kCharClass;
+namespace reader_detail {
+
+constexpr bool InSet(int c, const char *set) {
+  for (; *set; ++set)
+    if (c == *set) return true;
+  return false;
+}
+
+// Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
+// digits and _.?!#@. Identifier start: letters and _. Operator: first
+// characters of the operators. Alnum: letters and digits.
+constexpr unsigned char CharClassOf(int c) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  const bool digit = c >= '0' && c <= '9';
+  int k = 0;
+  if ((c >= 1 && c <= ' ') || c >= 128) k |= kClassBlank;
+  if (letter || digit || InSet(c, "_.?!#@")) k |= kClassLabel;
+  if (letter || c == '_') k |= kClassIdStart;
+  if (InSet(c, "!%&*+-/<=>^|~")) k |= kClassOperator;
+  if (letter || digit) k |= kClassAlnum;
+  return (unsigned char)k;
+}
+
+constexpr std::array<unsigned char, 256> CharClassTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = CharClassOf(c);
+  return table;
+}
+
+}  // namespace reader_detail
+
+inline constexpr std::array<unsigned char, 256> kCharClass = reader_detail::CharClassTable();
 
 inline int islabchar(char c) { return kCharClass[(unsigned char)c] & kClassLabel; }
 // Blanks are the bytes 1 to 32 and those above 127 (kClassBlank): as a

@@ -48,6 +48,7 @@ struct Settings {
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
   const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
   int taploader = 0, cyclelisting = 0;
+  int wantcycles = 0;   // the T-states of each statement, for --cycles or the symbol index
   int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
   CStringList *cmdlinedefines = nullptr;  // "NAME" or "NAME=TEXT", in the order given
   int gnuformat = 0;
@@ -166,6 +167,11 @@ struct StatementState {
   int safeDepth = 0;
   char structLabel[kLineSize];
   int cpc = ')';  // the partner of the bracket oparen opened last
+  // With the symbol index on: for each character of sline after a
+  // substitution, the columns [begin, end) of the line as read it came
+  // from, valid on global line mapLine (0: none).
+  uint16_t mapBegin[2048], mapEnd[2048], mapPrevBegin[2048], mapPrevEnd[2048];
+  uint32_t mapLine = 0;
   static const int kNameBuffers = 8;
   char nameRing[kNameBuffers][kLineSize];  // names handed out by the scanner
   int nameNext = 0;
@@ -189,7 +195,7 @@ struct SymbolState {
   char *prevlab = nullptr;  // label of the structure member line being read
   std::unordered_set<std::string> duplicateLabels;  // defined twice in pass 1 (reported there)
   const char *resolvedName = nullptr;
-  uint32_t statementAddress = 0;  // where the statement began (kept with the index on)  // the full name a label reference found (kept with the index on)
+  uint32_t statementAddress = 0;  // where the statement began  // the full name a label reference found (kept with the index on)
   char *spareLabelName = nullptr;
   int macroDepth = 0;
   static const uint32_t kMaxInstanceBytes = 65536;

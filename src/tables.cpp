@@ -16,13 +16,15 @@
 #include "parser.h"
 #include "reader.h"
 #include "z80.h"
+#include "diagnostics.h"
+#include "emission.h"
+#include "listing.h"
 
 // Construction order of the global tables matters to nobody but is kept as
 // documented: labels, temporary labels, defines, macro arguments, macros,
 // structures, then the keyword tables.
 CFunctionTable DirectivesTable;
 CFunctionTable OpCodeTable;
-
 
 namespace {
 
@@ -192,7 +194,6 @@ int CFunctionTable::bestaat(const char *text, size_t length) {
 // ------------------------------------------------------------------ labels
 
 CLabelTable::CLabelTable() : nextIndex(1) { memset(slots, 0, sizeof(slots)); }
-
 
 int CLabelTable::hash(const char *name) { return (int)(NameHash(name, strlen(name)) & (kSlots - 1)); }
 
@@ -636,22 +637,29 @@ namespace {
   run.index->Refer(korvan::SymbolKind::kLabel, run.resolvedName, start, (size_t)(end - start));
 }
 
+// The reference at p, without the index.
+inline int LabelValue(char *&p, uint32_t &value) {
+  if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
+  return PlainLabelValue(p, value);
+}
+
+// The same, noting the use of the label found in the index.
+[[gnu::noinline]] int IndexedLabelValue(char *&p, uint32_t &value) {
+  char *const start = p;
+  run.resolvedName = nullptr;
+  const int savedNotFound = run.IsLabelNotFound;
+  run.IsLabelNotFound = 0;
+  const int got = LabelValue(p, value);
+  if (got) NoteLabelUse(start, p);
+  run.IsLabelNotFound |= savedNotFound;
+  return got;
+}
+
 }  // namespace
 
 int getLabelValue(char *&p, uint32_t &value) {
-  if (run.index) {
-    char *const start = p;
-    run.resolvedName = nullptr;
-    const int savedNotFound = run.IsLabelNotFound;
-    run.IsLabelNotFound = 0;
-    const int got = run.macrolabp || run.ModuleName || *p == '.' || *p == '@' ? QualifiedLabelValue(p, value)
-                                                                            : PlainLabelValue(p, value);
-    if (got) NoteLabelUse(start, p);
-    run.IsLabelNotFound |= savedNotFound;
-    return got;
-  }
-  if (run.macrolabp || run.ModuleName || *p == '.' || *p == '@') return QualifiedLabelValue(p, value);
-  return PlainLabelValue(p, value);
+  if (run.index) return IndexedLabelValue(p, value);
+  return LabelValue(p, value);
 }
 
 // --------------------------------------------------------- temporary labels
@@ -893,7 +901,6 @@ const char *CMacroDefineTable::getverv(const char *name) {
 
 namespace {
 
-
 // Frees the argument bindings made since `keep` was the head.
 void DropBindings(CDefineTableEntry *keep) {
   run.MacroDefineTable.restore(keep);
@@ -1062,7 +1069,11 @@ bool DefineStructLabel(const char *text, uint32_t value) {
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
-    if (!getLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    IndexBuilder *const index = run.index;  // the definition is no use of the label
+    run.index = nullptr;
+    const int found = getLabelValue(t, old);
+    run.index = index;
+    if (!found) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (old != value) Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);

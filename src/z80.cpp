@@ -11,6 +11,8 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "diagnostics.h"
+#include "emission.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ struct Keyword {
   int token;
 };
 
-const Keyword kRegisters[] = {
+constexpr Keyword kRegisters[] = {
   {"b", "B", Z80_B},       {"c", "C", Z80_C},       {"d", "D", Z80_D},       {"e", "E", Z80_E},
   {"h", "H", Z80_H},       {"l", "L", Z80_L},       {"a", "A", Z80_A},       {"i", "I", Z80_I},
   {"r", "R", Z80_R},       {"f", "F", Z80_F},       {"bc", "BC", Z80_BC},    {"de", "DE", Z80_DE},
@@ -82,7 +84,7 @@ const Keyword kRegisters[] = {
   {"iyl", "IYL", Z80_IYL},
 };
 
-const Keyword kConditions[] = {
+constexpr Keyword kConditions[] = {
   {"nz", "NZ", Z80C_NZ}, {"z", "Z", Z80C_Z},   {"nc", "NC", Z80C_NC}, {"c", "C", Z80C_C},
   {"po", "PO", Z80C_PO}, {"pe", "PE", Z80C_PE}, {"p", "P", Z80C_P},   {"ns", "NS", Z80C_P},
   {"m", "M", Z80C_M},    {"s", "S", Z80C_M},
@@ -92,7 +94,13 @@ const int kLongestKeyword = 3;
 
 // The bytes of a word of at most four characters packed into one number,
 // the first in the lowest byte.
-uint32_t PackWord(const char *p, int length) {
+constexpr int WordLength(const char *p) {
+  int n = 0;
+  while (p[n]) ++n;
+  return n;
+}
+
+constexpr uint32_t PackWord(const char *p, int length) {
   uint32_t key = 0;
   for (int i = 0; i < length; ++i) key |= (uint32_t)(unsigned char)p[i] << (8 * i);
   return key;
@@ -106,7 +114,7 @@ class KeywordIndex {
 public:
   // The search starts at `first` (one known to work for the list).
   template <size_t N>
-  KeywordIndex(const Keyword (&list)[N], uint32_t first) {
+  constexpr KeywordIndex(const Keyword (&list)[N], uint32_t first) : multiplier(first), keys(), tokens() {
     for (multiplier = first;; multiplier += 2) {
       clear();
       bool separate = true;
@@ -114,23 +122,23 @@ public:
       if (separate) return;
     }
   }
-  int find(uint32_t key) const {
+  constexpr int find(uint32_t key) const {
     const int slot = Slot(key);
     return keys[slot] == key ? tokens[slot] : -1;
   }
 
 private:
   static const int kSize = 256;
-  int Slot(uint32_t key) const { return (int)((key * multiplier) >> 24); }
-  void clear() {
+  constexpr int Slot(uint32_t key) const { return (int)((key * multiplier) >> 24); }
+  constexpr void clear() {
     for (int i = 0; i < kSize; ++i) {
       keys[i] = 0;
       tokens[i] = -1;
     }
   }
   // False when the slot is taken by another word.
-  bool add(const char *word, int token) {
-    const uint32_t key = PackWord(word, (int)strlen(word));
+  constexpr bool add(const char *word, int token) {
+    const uint32_t key = PackWord(word, WordLength(word));
     const int slot = Slot(key);
     if (keys[slot] && keys[slot] != key) return false;
     keys[slot] = key;
@@ -142,8 +150,8 @@ private:
   int tokens[kSize];
 };
 
-const KeywordIndex kRegisterIndex(kRegisters, 2654437137u);
-const KeywordIndex kConditionIndex(kConditions, 2654435761u);
+constexpr KeywordIndex kRegisterIndex(kRegisters, 2654437137u);
+constexpr KeywordIndex kConditionIndex(kConditions, 2654435761u);
 
 // A keyword of the index written all lower or all upper case and not
 // followed by a label character; on failure the cursor is left where it was.
@@ -1781,7 +1789,7 @@ void piZ80(char *word, size_t length) {
     if (!on(m->cpus)) return NotOnCpu();
     const int first = run.nEB;
     m->handler();
-    if (run.cyclelisting) NoteCycles(first);
+    if (run.wantcycles) NoteCycles(first);
     return;
   }
   Error("Unrecognized instruction", run.bp, kErrorPass2);

@@ -2,6 +2,7 @@
 // across lines, strings and the AF' prime, rescans and their limits, and
 // the define and macro-argument tables.
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

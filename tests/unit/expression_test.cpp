@@ -1,6 +1,7 @@
 // Expression evaluator: precedence, associativity, unsigned 32-bit
 // arithmetic, truth values, word operators, primaries and failures.
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

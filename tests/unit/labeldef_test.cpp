@@ -1,6 +1,7 @@
 // Label field: address labels, EQU, "=", FIELD, temporary labels, the
 // pass-1 insertion with its messages and the pass-2 check and update.
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

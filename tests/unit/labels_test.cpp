@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

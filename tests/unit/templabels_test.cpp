@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "unit_helpers.h"
+#include "diagnostics.h"
 
 namespace {
 

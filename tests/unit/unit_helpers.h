@@ -19,6 +19,7 @@
 #include "parser.h"
 #include "reader.h"
 #include "tables.h"
+#include "diagnostics.h"
 
 // A fresh run that reads the disk and writes nothing, until the next one.
 inline void StartTestRun() {

@@ -1,0 +1,366 @@
+// The machine files of a run (tape, snapshot, disc, HEX and S-record files):
+// built after pass 2 from the load runs of the emitted bytes.
+#include "machine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "diagnostics.h"
+#include "emission.h"
+#include "io.h"
+#include "listing.h"
+#include "machinefiles.h"
+#include "parser.h"
+#include "run.h"
+#include "tables.h"
+
+// ZX Spectrum tape and 48K snapshot, Intel HEX: the emitted bytes of every
+// output file at their load addresses.
+
+namespace {
+
+void Put16(unsigned char *at, uint32_t v) {
+  at[0] = (unsigned char)v;
+  at[1] = (unsigned char)(v >> 8);
+}
+
+// "8000h"-style address for messages.
+std::string AddressText(uint32_t address) {
+  char text[16];
+  snprintf(text, sizeof text, "%04Xh", address);
+  return text;
+}
+
+// An option's expression, with the labels of the whole source known and no
+// module or label prefix in force; false (reported) when it is not one
+// expression or uses an unknown label.
+bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
+  char buf[kLineSize];  // read as a line is
+  const int errorsBefore = run.ErrorCount;
+  bool ok = strlen(text) < sizeof buf;
+  if (ok) {
+    strcpy(buf, text);
+    run.ModuleName = nullptr;
+    run.vorlabp = const_cast<char *>("_");
+    run.macrolabp = nullptr;
+    char *p = buf;
+    ok = ParseExpression(p, value);
+    while (IsLineBlank(*p)) ++p;
+    ok = ok && !*p && run.ErrorCount == errorsBefore;
+  }
+  if (!ok) {
+    char message[64];
+    snprintf(message, sizeof message, "Bad expression for %s", option);
+    Error(message, text, kErrorPass2);
+  }
+  return ok;
+}
+
+// Whether an option's value lies in low..high; reported when it does not.
+bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high) {
+  if (value >= low && value <= high) return true;
+  char message[64];
+  snprintf(message, sizeof message, "Value out of range for %s", option);
+  Error(message, AddressText(value).c_str(), kErrorPass2);
+  return false;
+}
+
+// The first load address, in emission order, outside low..high; false when
+// there is none.
+bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
+  for (const LoadRun &r : run.loadRuns) {
+    if (r.address < low || r.address > high) {
+      bad = r.address;
+      return true;
+    }
+    if ((uint64_t)r.address + r.length - 1 > high) {
+      bad = high + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32_t LowestAddress() {
+  uint32_t low = UINT32_MAX;
+  for (const LoadRun &r : run.loadRuns) low = std::min(low, r.address);
+  return low;
+}
+
+// ---- tape
+
+const size_t kTapMaxData = 65533;  // a block's 16-bit length counts flag and checksum too
+
+void TapBlock(std::vector<unsigned char> &tap, unsigned char flag, const unsigned char *data, size_t n) {
+  unsigned char head[3];
+  Put16(head, (uint32_t)(n + 2));
+  head[2] = flag;
+  tap.insert(tap.end(), head, head + 3);
+  tap.insert(tap.end(), data, data + n);
+  unsigned char sum = flag;
+  for (size_t i = 0; i < n; ++i) sum ^= data[i];
+  tap.push_back(sum);
+}
+
+// Header block: type 0 (program) or 3 (code), the name padded with blanks.
+void TapHeader(std::vector<unsigned char> &tap, unsigned char type, size_t length, uint32_t param1, uint32_t param2) {
+  unsigned char h[17];
+  h[0] = type;
+  memset(h + 1, ' ', 10);
+  memcpy(h + 1, run.tapname, std::min(strlen(run.tapname), (size_t)10));
+  Put16(h + 11, (uint32_t)length);
+  Put16(h + 13, param1);
+  Put16(h + 15, param2);
+  TapBlock(tap, 0x00, h, sizeof h);
+}
+
+// Runs cut to the longest block a tape holds: {address, offset, length}.
+struct TapChunk {
+  uint32_t address;
+  size_t offset, length;
+};
+
+std::vector<TapChunk> TapChunks() {
+  std::vector<TapChunk> chunks;
+  for (const LoadRun &r : run.loadRuns)
+    for (size_t done = 0; done < r.length; done += kTapMaxData)
+      chunks.push_back({r.address + (uint32_t)done, r.offset + done, std::min((size_t)r.length - done, kTapMaxData)});
+  return chunks;
+}
+
+// 10 CLEAR VAL "n": LOAD "" CODE : (once per block) RANDOMIZE USR VAL "entry"
+std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t entry) {
+  enum : unsigned char { kClear = 0xFD, kVal = 0xB0, kLoad = 0xEF, kCode = 0xAF, kRandomize = 0xF9, kUsr = 0xC0 };
+  std::vector<unsigned char> text;
+  auto number = [&text](uint32_t v) {
+    char digits[16];
+    const int n = snprintf(digits, sizeof digits, "\"%u\"", v);
+    text.insert(text.end(), digits, digits + n);
+  };
+  text.push_back(kClear);
+  text.push_back(kVal);
+  number(clear);
+  for (size_t i = 0; i < blocks; ++i) {
+    static const unsigned char kLoadCode[] = {':', kLoad, '"', '"', kCode};
+    text.insert(text.end(), kLoadCode, kLoadCode + sizeof kLoadCode);
+  }
+  static const unsigned char kRun[] = {':', kRandomize, kUsr, kVal};
+  text.insert(text.end(), kRun, kRun + sizeof kRun);
+  number(entry);
+  text.push_back(0x0D);
+  std::vector<unsigned char> program(4 + text.size());  // line number big-endian, length little-endian
+  program[1] = 10;
+  Put16(program.data() + 2, (uint32_t)text.size());
+  std::copy(text.begin(), text.end(), program.begin() + 4);
+  return program;
+}
+
+void PrepareTape(uint32_t entry) {
+  uint32_t bad;
+  if (run.loadRuns.empty()) {
+    Error("No code for the tape file", nullptr, kErrorPass2);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    Error("Tape byte beyond FFFFh", AddressText(bad).c_str(), kErrorPass2);
+    return;
+  }
+  if (run.taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  const std::vector<TapChunk> chunks = TapChunks();
+  std::vector<unsigned char> tap;
+  if (run.taploader) {
+    const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    if (program.size() > kTapMaxData) {
+      Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
+      return;
+    }
+    TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
+    TapBlock(tap, 0xFF, program.data(), program.size());
+  }
+  for (const TapChunk &c : chunks) {
+    TapHeader(tap, 3, c.length, c.address, 32768);
+    TapBlock(tap, 0xFF, run.loadBytes.data() + c.offset, c.length);
+  }
+  if (run.tzxfilename[0]) run.machineFiles.push_back({"TZX file", run.tzxfilename, machine::TzxFromTap(tap)});
+  if (run.tapfilename[0]) run.machineFiles.push_back({"tape file", run.tapfilename, std::move(tap)});
+}
+
+// ---- snapshot
+
+const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
+
+void PrepareSnapshot(uint32_t entry) {
+  uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
+  if (run.loadRuns.empty()) {
+    Error("No code for the snapshot", nullptr, kErrorPass2);
+    return;
+  }
+  if (FirstOutside(kRamStart, 0xFFFF, bad)) {
+    Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad).c_str(), kErrorPass2);
+    return;
+  }
+  if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (run.snaspexpression && !EvaluateOption(run.stackoption, run.snaspexpression, sp)) return;
+  if (sp == 0) sp = 0x10000;
+  if (!CheckRange(run.stackoption, sp, kRamStart + 2, 0x10000)) return;
+  const uint32_t stored = sp - 2;  // where the PC is pushed
+  std::vector<unsigned char> sna(kSnaHeader + kRamSize, 0);
+  std::vector<bool> used(kRamSize, false);
+  unsigned char *const ram = sna.data() + kSnaHeader;
+  memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
+  for (const LoadRun &r : run.loadRuns) {
+    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
+    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
+  }
+  for (uint32_t a = stored; a < stored + 2; ++a)
+    if (used[a - kRamStart]) {
+      Error("Snapshot stack overwrites the image", AddressText(a).c_str(), kErrorPass2);
+      return;
+    }
+  Put16(ram + (stored - kRamStart), entry);
+  unsigned char *const h = sna.data();
+  h[0] = 0x3F;           // I as the ROM sets it
+  Put16(h + 15, 0x5C3A);  // IY: the ROM's system variables
+  h[19] = 0x04;          // IFF2: interrupts enabled
+  Put16(h + 23, stored);
+  h[25] = 1;  // interrupt mode
+  h[26] = 7;  // border
+  if (run.z80filename[0]) run.machineFiles.push_back({"Z80 snapshot", run.z80filename, machine::Z80FromSna(sna, entry)});
+  if (run.snafilename[0]) run.machineFiles.push_back({"snapshot", run.snafilename, std::move(sna)});
+}
+
+// ---- Intel HEX
+
+void HexRecord(std::string &hex, unsigned type, uint32_t address, const unsigned char *data, size_t n) {
+  char text[1 + 2 * (4 + 255 + 1) + 1];
+  char *p = text;
+  *p++ = ':';
+  printhex8(p, (uint32_t)n);
+  printhex16(p, address);
+  printhex8(p, type);
+  unsigned sum = (unsigned)n + ((address >> 8) & 0xFF) + (address & 0xFF) + type;
+  for (size_t i = 0; i < n; ++i) {
+    printhex8(p, data[i]);
+    sum += data[i];
+  }
+  printhex8(p, 0x100 - (sum & 0xFF));
+  *p++ = '\n';
+  hex.append(text, (size_t)(p - text));
+}
+
+void HexUpper(std::string &hex, uint32_t upper) {
+  const unsigned char data[2] = {(unsigned char)(upper >> 8), (unsigned char)upper};
+  HexRecord(hex, 0x04, 0, data, 2);
+}
+
+void PrepareHex(bool withEntry, uint32_t entry) {
+  std::string hex;
+  uint32_t upper = 0;  // the upper 16 address bits in force
+  for (const LoadRun &r : run.loadRuns) {
+    uint32_t address = r.address;
+    const unsigned char *data = run.loadBytes.data() + r.offset;
+    for (uint32_t left = r.length; left;) {
+      if (address >> 16 != upper) HexUpper(hex, upper = address >> 16);
+      const uint32_t n = std::min({left, 16u, 0x10000 - (address & 0xFFFF)});
+      HexRecord(hex, 0x00, address, data, n);
+      address += n;
+      data += n;
+      left -= n;
+    }
+  }
+  if (withEntry) {
+    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
+                                    (unsigned char)(entry >> 8), (unsigned char)entry};
+    HexRecord(hex, 0x05, 0, start, 4);
+  }
+  HexRecord(hex, 0x01, 0, nullptr, 0);
+  run.machineFiles.push_back({"HEX file", run.hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
+}
+
+// ---- files of one block of memory, and S-records
+
+std::vector<machine::Run> MachineRuns() {
+  std::vector<machine::Run> runs;
+  for (const LoadRun &r : run.loadRuns) runs.push_back({r.address, run.loadBytes.data() + r.offset, r.length});
+  return runs;
+}
+
+// A file made of the image from its lowest load address to its highest,
+// with a header that holds the load address, the length in 16 bits (at
+// most `maxLength`) and the entry address when `usesEntry`.
+struct BlockFormat {
+  const char *role;
+  const char *name;
+  bool usesEntry;
+  uint32_t maxLength;
+  machine::Bytes (*build)(const machine::Image &image, uint32_t entry, const char *fileName);
+};
+const BlockFormat kBlockFormats[] = {
+    {"CPC tape", run.cdtfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::CpcTape(i, run.tapname, entry); }},
+    {"AMSDOS file", run.amsdosfilename, true, 0xFFFF,
+     [](const machine::Image &i, uint32_t entry, const char *name) { return machine::Amsdos(i, entry, name); }},
+    {"+3DOS file", run.plus3dosfilename, false, 0xFFFF,
+     [](const machine::Image &i, uint32_t, const char *) { return machine::Plus3dos(i); }},
+    {"MSX file", run.msxfilename, true, 0x10000,
+     [](const machine::Image &i, uint32_t entry, const char *) { return machine::MsxBload(i, entry); }},
+};
+
+void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
+  char message[80];
+  uint32_t bad;
+  if (run.loadRuns.empty()) {
+    snprintf(message, sizeof message, "No code for the %s", format.role);
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  if (FirstOutside(0, 0xFFFF, bad)) {
+    snprintf(message, sizeof message, "Byte beyond FFFFh for the %s", format.role);
+    Error(message, AddressText(bad).c_str(), kErrorPass2);
+    return;
+  }
+  if (format.usesEntry && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  machine::Image image = machine::Flatten(MachineRuns());
+  if (image.bytes.size() > format.maxLength) {
+    snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());
+    Error(message, nullptr, kErrorPass2);
+    return;
+  }
+  run.machineFiles.push_back({format.role, format.name, format.build(image, entry, format.name)});
+}
+
+void PrepareSRecords(bool withEntry, uint32_t entry) {
+  const char *const slash = strrchr(run.srecfilename, '/');
+  const std::string header = slash ? slash + 1 : run.srecfilename;
+  const std::string text = machine::SRecords(MachineRuns(), header, withEntry, entry);
+  run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
+}
+
+}  // namespace
+
+void PrepareMachineFiles() {
+  if (!run.loadtracking || run.ErrorCount) return;
+  uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
+  bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
+  for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
+  if (run.taploader && !spectrumTape && run.cdtfilename[0])
+    Warning("Option without effect (a CPC tape has no BASIC loader)", "--loader");
+  if (run.entryexpression && entryUsed && !EvaluateOption("--entry", run.entryexpression, entry)) return;
+  if (spectrumTape) PrepareTape(entry);
+  if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
+  if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
+  if (run.srecfilename[0]) PrepareSRecords(run.entryexpression != nullptr, entry);
+  for (const BlockFormat &f : kBlockFormats)
+    if (f.name[0]) PrepareBlockFile(f, entry);
+}
+
+void WriteMachineFiles() {
+  if (run.ErrorCount) return;
+  for (const MachineFile &f : run.machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
+}

@@ -1,0 +1,12 @@
+// The machine files of a run: built after pass 2 from the load runs.
+#ifndef KORVAN_MACHINE_H
+#define KORVAN_MACHINE_H
+
+
+// The tape, snapshot and HEX files after pass 2: Prepare evaluates --entry
+// and --sna-sp and builds them (reporting errors), Write writes them when
+// the run had no errors.
+void PrepareMachineFiles();
+void WriteMachineFiles();
+
+#endif
