@@ -22,6 +22,11 @@ class Documents {
   bool Change(const std::string &path, const nlohmann::json &changes, long version, Encoding enc);
   void Close(const std::string &path);
   bool IsOpen(const std::string &path) const { return open_.count(path) > 0; }
+  // The editor's version of an open document; -1 for any other file.
+  long Version(const std::string &path) const {
+    const auto it = versions_.find(path);
+    return it == versions_.end() ? -1 : it->second;
+  }
   const std::map<std::string, Text> &open() const { return open_; }
   // The text of `path`: the open document, else the file (read again when
   // it changed on disk); null when it cannot be read.

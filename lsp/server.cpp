@@ -244,7 +244,10 @@ void Server::Publish() {
   for (const auto &w : wanted) {
     const auto old = published_.find(w.first);
     if (old == published_.end() ? w.second.empty() : old->second == w.second) continue;
-    Send(Notification("textDocument/publishDiagnostics", {{"uri", PathToUri(w.first)}, {"diagnostics", w.second}}));
+    json params = {{"uri", PathToUri(w.first)}, {"diagnostics", w.second}};
+    const long version = docs_.Version(w.first);
+    if (version >= 0) params["version"] = version;  // of the text they were found in
+    Send(Notification("textDocument/publishDiagnostics", params));
     published_[w.first] = w.second;
   }
   for (auto it = published_.begin(); it != published_.end();) {

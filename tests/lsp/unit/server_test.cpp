@@ -146,6 +146,11 @@ TEST_F(ServerTest, DiagnosticsForEveryFileAndClearedWhenGone) {
   out = Batch({Change(kMain, Join(MainLines()), 2)});
   ASSERT_EQ(Published(out, kGfx).size(), 1u);
   EXPECT_EQ(Published(out, kGfx)[0], json::array());
+  for (const auto &m : out) {
+    if (m.value("method", "") == "textDocument/publishDiagnostics") {
+      EXPECT_FALSE(m["params"].contains("version"));  // gfx.asm is not open: no version
+    }
+  }
   out = Batch({Change(kMain, Join(MainLines()), 3)});
   EXPECT_TRUE(Published(out, kGfx).empty());  // unchanged: not sent again
 }
@@ -216,6 +221,11 @@ TEST_F(ServerOnDisk, AnIncludedFileOpenedAloneIsAssembledThroughItsMain) {
   const auto out = Batch({Open(lib, " nop\n")});
   EXPECT_EQ(assembler_->runs, std::vector<std::string>{main});
   ASSERT_EQ(Published(out, lib).size(), 1u);
+  for (const auto &m : out) {
+    if (m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == lsp::PathToUri(lib)) {
+      EXPECT_EQ(m["params"]["version"], 1);  // of the open document's text
+    }
+  }
   EXPECT_EQ(Published(out, lib)[0][0]["message"], "Unexpected");
 }
 
