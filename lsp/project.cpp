@@ -108,11 +108,14 @@ ProgramOptions OptionsFor(const ProjectConfig &config, const std::string &path) 
 std::vector<std::string> SourceFiles(const std::string &root, size_t limit) {
   static const char *const extensions[] = {".asm", ".a80", ".z80", ".s", ".inc", ".i", ".mac"};
   static const char *const skipped[] = {"build", "node_modules"};
+  // A workspace as wide as a home directory is not walked to its end.
+  constexpr size_t kMaxEntries = 50000;
   std::vector<std::string> files;
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-  for (; !ec && it != end && files.size() < limit; it.increment(ec)) {
+  size_t entries = 0;
+  for (; !ec && it != end && files.size() < limit && entries++ < kMaxEntries; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (it->is_directory(ec)) {
       bool skip = !name.empty() && name[0] == '.';
