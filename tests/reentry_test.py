@@ -3,15 +3,17 @@
 
 reentry_test.py KORVAN REENTRY SOURCE_DIR
 
-Assembles the example programs, generated sources of 200 to 2,000 lines,
-and sources with errors and fatal errors, each twice in a shuffled order in
-one process (tests/reentry/reentry.cpp), and compares every output file, the
+Assembles the sources of the case files (tests/cases, tests/machine), the
+example programs, generated sources of 200 to 2,000 lines, and sources with
+errors and fatal errors, each twice in a shuffled order in one process (tests/reentry/reentry.cpp), and compares every output file, the
 console output and the exit status with a fresh korvan run on the same
 source. Then assembles one source 1,000 times and checks that the resident
 memory after the last run is no higher than after the 100th (with a small
 margin).
 """
+import glob
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -32,8 +34,52 @@ FAILING = {
 }
 
 
-def sources(src_dir, work):
+def case_sources(src_dir, work):
+    """The main source of each case, with the files it reads, in a directory of
+    its own (cases with pipes or sockets are left out: they test waiting)."""
+    sys.path.insert(0, os.path.join(src_dir, "tests"))
+    import run_cases
     files = []
+    paths = sorted(glob.glob(os.path.join(src_dir, "tests", "cases", "*.case")) +
+                   glob.glob(os.path.join(src_dir, "tests", "machine", "*.case")))
+    for path in paths:
+        for case in run_cases.parse_file(path):
+            kinds = {s.kind for s in case.sections}
+            if kinds & {"fifo", "socket"}:
+                continue
+            where = "%s:%d" % (case.path, case.lineno)
+            home = "c%d" % len(files)
+            written = set()
+            for sec in case.sections:
+                if sec.kind == "file":
+                    data, name = run_cases.body_bytes(sec, where), sec.name
+                elif sec.kind == "hexfile":
+                    data, name = run_cases.hex_bytes(sec, where), sec.name
+                elif sec.kind == "copy":
+                    source, name = sec.arg.split()
+                    with open(os.path.join(src_dir, source), "rb") as f:
+                        data = f.read()
+                elif sec.kind in ("symlink", "hardlink"):
+                    run_cases.make_special(os.path.join(work, home), sec)
+                    continue
+                else:
+                    continue
+                if len(data) > 1 << 20:
+                    continue
+                target = os.path.join(work, home, name)
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                with open(target, "wb") as f:
+                    f.write(data)
+                written.add(name)
+            run = next(sec for sec in case.sections if sec.kind == "run")
+            source = next((a for a in shlex.split(run.arg) if a in written and a.endswith(".asm")), None)
+            if source:
+                files.append(os.path.join(home, source))
+    return files
+
+
+def sources(src_dir, work):
+    files = case_sources(src_dir, work)
     for name in sorted(os.listdir(os.path.join(src_dir, "examples"))):
         if name.endswith(".asm"):
             shutil.copy(os.path.join(src_dir, "examples", name), work)
@@ -66,15 +112,16 @@ def main():
     try:
         names = sources(src_dir, work)
         for n, name in enumerate(names):
-            base = "%d.f" % n
-            p = subprocess.run([korvan, "-s", name, base + ".bin", base + ".lst", base + ".exp"], cwd=work,
+            base = os.path.join(work, "%d.f" % n)
+            home, source = os.path.split(os.path.join(work, name))
+            p = subprocess.run([korvan, "-s", "--", source, base + ".bin", base + ".lst", base + ".exp"], cwd=home,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
             out = p.stdout.decode("latin-1")
             if not out.startswith(BANNER):
                 failures.append("%s: no banner in %r" % (name, out[:80]))
-            with open(os.path.join(work, base + ".out"), "w", encoding="latin-1") as f:
+            with open(base + ".out", "w", encoding="latin-1") as f:
                 f.write(out[len(BANNER):])
-            with open(os.path.join(work, base + ".status"), "w") as f:
+            with open(base + ".status", "w") as f:
                 f.write("%d\n" % p.returncode)
         subprocess.run([os.path.abspath(reentry), ".", "2"] + names, cwd=work, check=True)
         for n, name in enumerate(names):

@@ -1,8 +1,9 @@
 // Many assemblies in one process, as a language server makes them: each
 // source of the command line is assembled ROUNDS times in a shuffled order,
-// writing its outputs as "korvan -s SOURCE OUT/N.rR.bin OUT/N.rR.lst
-// OUT/N.rR.exp" would, its console output to OUT/N.rR.out and its exit
-// status to OUT/N.rR.status; tests/reentry_test.py compares them with fresh
+// in its own directory (OUTPUT names are relative to it), writing its
+// outputs as "korvan -s SOURCE OUT/N.rR.bin OUT/N.rR.lst OUT/N.rR.exp"
+// would, its console output to OUT/N.rR.out and its exit status to
+// OUT/N.rR.status; tests/reentry_test.py compares them with fresh
 // processes. With --memory, one source assembled COUNT times prints the
 // resident memory after 100 runs and after COUNT.
 #include <fcntl.h>
@@ -78,7 +79,9 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: reentry OUTDIR ROUNDS SOURCE... | reentry --memory SOURCE COUNT\n");
     return 2;
   }
-  const std::string dir = argv[1];
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return 2;
+  const std::string dir = std::string(here) + "/" + argv[1];
   const int rounds = atoi(argv[2]);
   std::vector<int> order;
   for (int i = 3; i < argc; ++i) order.push_back(i - 3);
@@ -87,8 +90,12 @@ int main(int argc, char **argv) {
     std::shuffle(order.begin(), order.end(), random);
     for (const int n : order) {
       const std::string base = dir + "/" + std::to_string(n) + ".r" + std::to_string(round);
+      const std::string path = argv[3 + n];
+      const size_t slash = path.rfind('/');
+      const std::string home = std::string(here) + "/" + (slash == std::string::npos ? "." : path.substr(0, slash));
+      if (chdir(home.c_str())) return 2;
       korvan::Options o;
-      o.source = argv[3 + n];
+      o.source = slash == std::string::npos ? path : path.substr(slash + 1);
       o.image = base + ".bin";
       o.listing = base + ".lst";
       o.exportFile = base + ".exp";
