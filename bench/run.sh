@@ -51,6 +51,7 @@ install_missing() {
     command -v pasmo >/dev/null || pkgs+=(pasmo)
     command -v z80asm >/dev/null || pkgs+=(z80asm)
     [ -x /usr/bin/time ] || pkgs+=(time)
+    [ -f /usr/include/nlohmann/json.hpp ] || pkgs+=(nlohmann-json3-dev)
     command -v cmake >/dev/null || pkgs+=(cmake)
     command -v g++ >/dev/null || pkgs+=(g++)
     command -v python3 >/dev/null || pkgs+=(python3)
@@ -381,5 +382,16 @@ print(text)
 open(os.path.join(work, "results.md"), "w").write(text + "\n")
 sys.exit(0 if all(s == "pass" for _, s, _ in res) else 1)
 EOF
+
+# ---- the language server ---------------------------------------------------
+# Where nlohmann-json is there, korvan-lsp is built too: its rows come from
+# bench/lsp.py (change to diagnostics on 25,000 lines, memory over 2,000
+# changes, navigation requests) and go to lsp-results.md.
+if [ "$PROFILE" = 0 ] && cmake --build "$BUILD" -j"$JOBS" --target korvan-lsp >/dev/null 2>&1; then
+    say "language server: bench/lsp.py on 25,000 lines"
+    python3 "$REPO/bench/lsp.py" --server "$BUILD/korvan-lsp" --out "$WORK/lsp-results.md" || status=1
+else
+    say "language server: not built (it needs nlohmann-json: apt-get install nlohmann-json3-dev)"
+fi
 
 exit $status
