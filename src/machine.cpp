@@ -341,18 +341,46 @@ void PrepareSRecords(bool withEntry, uint32_t entry) {
   run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
 }
 
+bool SpectrumTape() { return run.tapfilename[0] || run.tzxfilename[0]; }
+
+// Whether a file of this run uses the start address.
+bool EntryUsed() {
+  bool used = (SpectrumTape() && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] ||
+              run.srecfilename[0];
+  for (const BlockFormat &f : kBlockFormats) used = used || (f.name[0] && f.usesEntry);
+  return used;
+}
+
 }  // namespace
+
+void WarnIdleOptions() {
+  struct Idle {
+    bool given, idle;
+    const char *why, *option;
+  };
+  const Idle idle[] = {
+      {run.taploader != 0, !SpectrumTape() && run.cdtfilename[0], "a CPC tape has no BASIC loader", run.loaderoption},
+      {run.taploader != 0, !SpectrumTape() && !run.cdtfilename[0], "it needs --tap or --tzx", run.loaderoption},
+      {run.tapenamegiven, !SpectrumTape() && !run.cdtfilename[0], "it needs --tap, --tzx or --cdt",
+       run.tapenameoption},
+      {run.snaspexpression != nullptr, !run.snafilename[0] && !run.z80filename[0], "it needs --sna or --z80",
+       run.stackoption},
+      {run.entryexpression != nullptr, !EntryUsed(),
+       "it needs --sna, --z80, --hex, --srec, --cdt, --amsdos, --msx or --loader with a Spectrum tape", "--entry"},
+  };
+  char message[160];
+  for (const Idle &i : idle) {
+    if (!i.given || !i.idle) continue;
+    snprintf(message, sizeof message, "Option without effect (%s)", i.why);
+    Warning(message, i.option);
+  }
+}
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
   uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
-  const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
-  bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
-  for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
-  if (run.taploader && !spectrumTape && run.cdtfilename[0])
-    Warning("Option without effect (a CPC tape has no BASIC loader)", "--loader");
-  if (run.entryexpression && entryUsed && !EvaluateOption("--entry", run.entryexpression, entry)) return;
-  if (spectrumTape) PrepareTape(entry);
+  if (run.entryexpression && EntryUsed() && !EvaluateOption("--entry", run.entryexpression, entry)) return;
+  if (SpectrumTape()) PrepareTape(entry);
   if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
   if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
   if (run.srecfilename[0]) PrepareSRecords(run.entryexpression != nullptr, entry);

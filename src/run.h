@@ -47,6 +47,10 @@ struct Settings {
        srecfilename[kFileNameSize] = {};
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
   const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
+  const char *loaderoption = "--loader", *tapenameoption = "--tape-name";  // the same for these
+  bool tapenamegiven = false;
+  int maxerrors = 0;  // --max-errors (0: no limit)
+  std::string ignoredarguments;  // a fifth file name and what follows it, blank-separated
   int taploader = 0, cyclelisting = 0;
   int wantcycles = 0;   // the T-states of each statement, for --cycles or the symbol index
   int cpuvariant = -1;  // --cpu (a CpuVariant), -1 when none was given
