@@ -304,6 +304,7 @@ int Passes(bool destGiven, std::string &imageName) {
   if (run.symfile) run.LabelTable.dumpsym();
   if (run.depfilename[0] && !run.ErrorCount && !WriteDependencyFile(imageName.c_str())) ++run.ErrorCount;
 
+  ReportHiddenErrors();
   if (run.echo) {
     printf("Errors: %d\tWarnings: %d\tLines: %lu\n", run.ErrorCount, run.WarningCount,
            (unsigned long)run.CurrentGlobalLine);

@@ -91,6 +91,7 @@ struct SourceState {
 // Messages.
 struct DiagnosticsState {
   int ErrorCount = 0, WarningCount = 0;
+  int hiddenErrors = 0;  // counted past --max-errors, not shown
   int PreviousErrorLine = -1;
   int skiperrors = 0;
   char eline[2048] = {};
