@@ -189,6 +189,7 @@ bool ReadSourceLine() {
     run.line[n - 1] = 0;
   }
   if (n == kLineLimit && !crlf) Error("Line too long", nullptr, kFatal);
+  if (run.pass == 2 && memchr(run.line, 0, crlf ? n - 1 : n)) Warning("NUL byte in line: the rest is ignored", nullptr);
   return true;
 }
 
@@ -277,6 +278,12 @@ void CheckByteOrderMark(const char *head, size_t n) {
       run.CurrentLocalLine = 1;
       Error(m.message, nullptr, kFatal);
     }
+}
+
+// A UTF-8 byte-order mark (editors on Windows write one) is no text.
+void SkipUtf8Mark() {
+  static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+  if (run.source->len >= 3 && !memcmp(run.source->data, kUtf8Mark, 3)) run.source->pos = 3;
 }
 
 // Opens the source file found at `path`, or ends the run with the error at
@@ -381,6 +388,7 @@ void OpenFile(const char *nfilename) {
   run.source->left = run.input->Remaining();
   FillSource();
   CheckByteOrderMark(run.source->data, run.source->len);
+  SkipUtf8Mark();
   *lastComponent = 0;
   run.huidigzoekpad = path.text;
   while (run.IsRunning && ReadSourceLine()) ParseLine(true);

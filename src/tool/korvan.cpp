@@ -310,6 +310,7 @@ int KorvanMain(int argc, char *argv[]) {
   if (argc == 1) {
     PrintBanner();
     for (const char *piece : kUsage) fputs(piece, stdout);
+    fputs("Try 'korvan --help' for every option.\n", stderr);  // stdout stays the classic usage
     Exit(1);
   }
   korvan::Options &o = cmd.options;
