@@ -234,7 +234,7 @@ void ErrorWithFact(const char *message, const char *context, ErrorLevel level, c
 namespace {
 
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
-                                               "macro-header"};
+                                               "macro-header", "address-wrap"};
 
 // Applies one -W argument to these switches; false when it names no warning.
 bool ApplyWarningOption(const char *option, bool (&warnings)[kWarnKinds], int &asErrors) {

@@ -343,6 +343,7 @@ void InitPass(int p) {
   run.pass = p;
   run.AddressOfMAP = 0;
   run.CurAddress = 0;
+  run.addressSet = false;
   run.loaddelta = 0;
   run.IsRunning = 1;
   run.CurrentLocalLine = 0;

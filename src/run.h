@@ -29,7 +29,8 @@ struct SourceBuffer;
 class IndexBuilder;
 
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
-enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
+enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader,
+                  kWarnAddressWrap, kWarnKinds };
 
 // What the caller asked for, as the units read it; set before the first
 // pass. OUTPUT switches destfilename during the run.
@@ -200,6 +201,8 @@ struct SymbolState {
   char *prevlab = nullptr;  // label of the structure member line being read
   std::unordered_set<std::string> duplicateLabels;  // defined twice in pass 1 (reported there)
   const char *resolvedName = nullptr;
+  bool addressSet = false;  // ORG or a PHASE block moved the address counter in this statement
+  uint32_t wrapWarnedLine = 0;  // the line whose wrap was warned (not again for the line of its macro call)
   uint32_t statementAddress = 0;  // where the statement began  // the full name a label reference found (kept with the index on)
   char *spareLabelName = nullptr;
   int macroDepth = 0;
