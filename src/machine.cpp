@@ -160,6 +160,19 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   return program;
 }
 
+// The lowest code address the loader of `length` bytes can CLEAR below.
+// The ROM's CLEAR n refuses n <= STKEND + 50 (report M, "Ramtop no good").
+// When the loader runs after LOAD "" typed on a 48K Spectrum, STKEND stands
+// behind the program (PROG 5CCBh, the loader's `length` bytes), the end
+// marker of its variables (80h) and the edit line LOAD "" with its end
+// (EF 22 22 0D 80h), the calculator stack being empty. CLEAR takes the code
+// address less one, so the code can start 5CCBh + length + 1 + 5 + 51 + 1
+// (5D05h + length) or higher.
+uint32_t LowestLoaderCode(size_t length) {
+  const uint32_t kProg = 0x5CCB, kVarsEnd = 1, kEditLine = 5, kClearRoom = 51;
+  return kProg + (uint32_t)std::min(length, (size_t)0x10000) + kVarsEnd + kEditLine + kClearRoom + 1;
+}
+
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
   if (run.loadRuns.empty()) {
@@ -174,9 +187,16 @@ void PrepareTape(uint32_t entry) {
   const std::vector<TapChunk> chunks = TapChunks();
   std::vector<unsigned char> tap;
   if (run.taploader) {
-    const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
-    if (program.size() > kTapMaxData) {
+    const uint32_t lowest = LowestAddress();
+    const std::vector<unsigned char> program = LoaderProgram((lowest + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    const uint32_t usable = LowestLoaderCode(program.size());
+    if (usable > 0xFFFF) {
       Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
+      return;
+    }
+    if (lowest < usable) {
+      const std::string where = AddressText(lowest) + " (lowest usable: " + AddressText(usable) + ")";
+      Error("Code below the RAMTOP the tape loader can CLEAR", where.c_str(), kErrorPass2);
       return;
     }
     TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
