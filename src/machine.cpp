@@ -160,17 +160,18 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   return program;
 }
 
-// The lowest code address the loader of `length` bytes can CLEAR below.
-// The ROM's CLEAR n refuses n <= STKEND + 50 (report M, "Ramtop no good").
-// When the loader runs after LOAD "" typed on a 48K Spectrum, STKEND stands
-// behind the program (PROG 5CCBh, the loader's `length` bytes), the end
-// marker of its variables (80h) and the edit line LOAD "" with its end
-// (EF 22 22 0D 80h), the calculator stack being empty. CLEAR takes the code
-// address less one, so the code can start 5CCBh + length + 1 + 5 + 51 + 1
-// (5D05h + length) or higher.
+// The lowest code address the loader of `length` bytes can CLEAR below and
+// load. After LOAD "" typed on a 48K Spectrum the loader stands at PROG
+// (5CCBh), followed by the end marker of its variables and the edit line
+// LOAD "" (EF 22 22 0D 80h). CLEAR n itself wants n above STKEND + 50; the
+// tighter bound is the room test of each LOAD "" CODE, which reserves 34
+// bytes of workspace for the headers and wants 80 more below the machine
+// stack, which after CLEAR stands some 40 bytes below RAMTOP at that depth.
+// Measured in Fuse (OpenSE BASIC ROM, one and two CODE blocks): code from
+// PROG + length + 162 runs, one byte lower it does not.
 uint32_t LowestLoaderCode(size_t length) {
-  const uint32_t kProg = 0x5CCB, kVarsEnd = 1, kEditLine = 5, kClearRoom = 51;
-  return kProg + (uint32_t)std::min(length, (size_t)0x10000) + kVarsEnd + kEditLine + kClearRoom + 1;
+  const uint32_t kProg = 0x5CCB, kBeyondProgram = 162;
+  return kProg + (uint32_t)std::min(length, (size_t)0x10000) + kBeyondProgram;
 }
 
 void PrepareTape(uint32_t entry) {
