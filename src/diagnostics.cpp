@@ -119,7 +119,7 @@ void FindColumns(korvan::Diagnostic &d, const char *context) {
 
 // A message as a record, with its place, columns and notes.
 korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const char *message, const char *context,
-                              const OpenBlock *block) {
+                              const OpenBlock *block, const char *fact = nullptr) {
   korvan::Diagnostic d;
   d.severity = severity;
   d.message = message;
@@ -133,6 +133,7 @@ korvan::Diagnostic MakeRecord(SourcePlace at, korvan::Severity severity, const c
   d.fileLine = run.CurrentLocalLine;
   d.at = PlaceOf(at);
   FindColumns(d, context);
+  if (fact) d.notes.push_back({fact, d.at, d.at});
   if (block) {
     char text[64];
     snprintf(text, sizeof(text), "the %s opened here", block->keyword);
@@ -173,9 +174,27 @@ void Show(korvan::Diagnostic &&d) {
   if (run.keepDiagnostics) run.records.push_back(std::move(d));
 }
 
+// Counts an error; false when it is past --max-errors and not to be shown
+// (a fatal one always is: it says why the run ended).
+bool CountError(bool fatal) {
+  ++run.ErrorCount;
+  if (!run.maxerrors || fatal || run.ErrorCount - run.hiddenErrors <= run.maxerrors) return true;
+  ++run.hiddenErrors;
+  return false;
+}
+
 }  // namespace
 
-void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block) {
+void ReportHiddenErrors() {
+  if (!run.hiddenErrors) return;
+  char text[96];
+  snprintf(text, sizeof text, "%d more errors not shown (--max-errors=%d)", run.hiddenErrors, run.maxerrors);
+  run.hiddenErrors = 0;
+  Message(text, "");
+}
+
+void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level, const OpenBlock *block,
+             const char *fact) {
   const int current = (int)run.CurrentLocalLine;
   if (run.skiperrors && current == run.PreviousErrorLine && level != kFatal) return;
   if (level == kErrorOnce && current == run.PreviousErrorLine) return;
@@ -183,8 +202,8 @@ void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLeve
   if ((level == kErrorPass2 || level == kErrorOnce || level == kErrorSkipLine) && run.pass != 2) return;
   run.skiperrors = level == kErrorSkipLine;
   run.PreviousErrorLine = current;
-  ++run.ErrorCount;
-  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, message, context, block);
+  if (!CountError(level == kFatal)) return;
+  korvan::Diagnostic d = MakeRecord(at, korvan::Severity::kError, message, context, block, fact);
   d.fatal = level == kFatal;
   Show(std::move(d));
   if (level == kFatal) ExitAssembler(1);
@@ -212,10 +231,14 @@ void Message(const char *message, const char *text) {
 
 void Error(const char *message, const char *context, ErrorLevel level) { ErrorAt(FilePlace(), message, context, level); }
 
+void ErrorWithFact(const char *message, const char *context, ErrorLevel level, const char *fact) {
+  ErrorAt(FilePlace(), message, context, level, nullptr, fact);
+}
+
 namespace {
 
 const char *const kWarningNames[kWarnKinds] = {"label-keyword", "mixed-case", "name-operator", "string-escape",
-                                               "macro-header"};
+                                               "macro-header", "address-wrap"};
 
 // Applies one -W argument to these switches; false when it names no warning.
 bool ApplyWarningOption(const char *option, bool (&warnings)[kWarnKinds], int &asErrors) {
@@ -257,7 +280,7 @@ void OptionalWarning(WarningKind kind, const char *message, const char *context)
 void Warning(const char *message, const char *context) {
   if (run.pass == 1) return;
   if (run.warningsareerrors) {
-    ++run.ErrorCount;
+    if (!CountError(false)) return;
     Show(MakeRecord(FilePlace(), korvan::Severity::kError, message, context, nullptr));
     return;
   }
@@ -269,6 +292,7 @@ void Warning(const char *message, const char *context) {
 // and no other half-written output; the image name is left without a file,
 // as after errors at the end.
 [[noreturn]] void ExitAssembler(int status) {
+  ReportHiddenErrors();
   if (status && !run.exiting) {
     run.exiting = true;
     if (run.pass == 2 && run.destopen) {

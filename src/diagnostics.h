@@ -17,6 +17,10 @@ enum ErrorLevel {
   kErrorSkipLine,    // in pass 2; the line's later errors are dropped
 };
 void Error(const char *message, const char *context, ErrorLevel level);
+// The same with a note of the facts behind it ("300 (12Ch) does not fit in
+// 8 bits"): the GNU format prints it, the record keeps it; the default
+// format shows the message alone.
+void ErrorWithFact(const char *message, const char *context, ErrorLevel level, const char *fact);
 void Warning(const char *message, const char *context);
 // Thrown to end the assembly; the engine's entry catches it. `refused`: an
 // output would have destroyed a file, and nothing was written.
@@ -31,6 +35,8 @@ struct AssemblyEnd {
 // An output that would destroy an input or another output: the one-line
 // reason, every output removed unwritten, then the end (status 1).
 [[noreturn]] void RefuseOutput(const char *clash);
+// "N more errors not shown (--max-errors=M)" once, when errors were hidden.
+void ReportHiddenErrors();
 // A line of its own on standard output in both formats ("Path too long:
 // NAME"), kept as a record like every message.
 void Message(const char *message, const char *text);
@@ -53,7 +59,7 @@ struct OpenBlock;
 // An error at a place other than the line being read (the line that asked
 // for a file); `block`: the open block whose end is missing.
 void ErrorAt(SourcePlace at, const char *message, const char *context, ErrorLevel level,
-             const OpenBlock *block = nullptr);
+             const OpenBlock *block = nullptr, const char *fact = nullptr);
 // "Error opening file: NAME" (the GNU format says why: errno), then the end.
 [[noreturn]] void OpeningFailed(SourcePlace at, const char *role, const char *name);
 // "Write error (disk full?): NAME", then the end.

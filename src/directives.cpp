@@ -176,6 +176,7 @@ void dirORG() {
   }
   if (val < run.CurAddress) Warning("Retrograde ORG", nullptr);
   run.CurAddress = val;
+  run.addressSet = true;
 }
 
 namespace {
@@ -292,6 +293,7 @@ void dirPHASE() {
   if (ReadFile() != 3) ErrorOpenBlock("No end of textarea", kErrorPass2);
   run.loaddelta = savedDelta;
   run.CurAddress = realAddress + (run.CurAddress - val);
+  run.addressSet = true;
   EndStatement();
 }
 

@@ -174,6 +174,20 @@ void EmitBlock(uint32_t value, uint32_t count) {
   run.CurAddress += count;
 }
 
+void WarnAddressWrap() {
+  const uint32_t start = run.statementAddress, end = run.CurAddress;
+  if (run.addressSet) {
+    run.addressSet = false;
+    return;
+  }
+  if (start > 0xFFFF || end <= 0x10000 || run.wrapWarnedLine == run.CurrentGlobalLine) return;
+  run.wrapWarnedLine = run.CurrentGlobalLine;
+  char message[128];
+  snprintf(message, sizeof message, "Address counter passes FFFFh (%04Xh to %05Xh): a Z80 address wraps to 0000h",
+           (unsigned)start, (unsigned)(end - 1));
+  Warning(message, nullptr);
+}
+
 void WriteDest() {
   if (!run.desttel) return;
   run.destlen += run.desttel;

@@ -14,6 +14,8 @@ void EmitBytes(const int *list);
 void EmitByteList(const int *list, int count);
 void EmitWords(const int *list);
 void EmitBlock(uint32_t value, uint32_t count);
+// -Waddress-wrap, at the end of a statement: its bytes ran past FFFFh.
+void WarnAddressWrap();
 void WriteDest();
 void OpenDest(int mode = 0);
 void NewDest(const char *newfilename, int mode = 0);

@@ -106,6 +106,8 @@ void ApplyOptions(const korvan::Options &o) {
   CopyName(run.destfilename, o.image);
   CopyName(run.listfilename, o.listing);
   CopyName(run.expfilename, o.exportFile);
+  CopyName(run.symfilename, o.symbolFileName.empty() ? o.exportFile : o.symbolFileName);
+  if (!o.exportFileName.empty()) CopyName(run.expfilename, o.exportFileName);
   CopyName(run.depfilename, o.depsFile);
   CopyName(run.tapfilename, o.tapFile);
   CopyName(run.snafilename, o.snaFile);
@@ -119,9 +121,15 @@ void ApplyOptions(const korvan::Options &o) {
   CopyName(run.z80filename, o.z80File);
   CopyName(run.srecfilename, o.srecFile);
   run.stackoption = o.stackOption.c_str();
+  run.loaderoption = o.loaderOption.c_str();
+  run.tapenameoption = o.tapeNameOption.c_str();
+  run.tapenamegiven = !o.tapName.empty();
+  run.maxerrors = o.maxErrors;
+  for (const std::string &a : o.ignoredArguments)
+    run.ignoredarguments += (run.ignoredarguments.empty() ? "" : " ") + a;
   run.listfile = o.writeListing;
   run.labellisting = o.labelTable;
-  run.symfile = o.symbolFile;
+  run.symfile = o.symbolFile || !o.symbolFileName.empty();
   run.taploader = o.tapLoader;
   run.cyclelisting = o.cycles;
   run.wantcycles = o.cycles || o.symbolIndex;
@@ -263,13 +271,15 @@ void BuildKeywordTables() {
 int Passes(bool destGiven, std::string &imageName) {
   if (!run.destfilename[0]) DeriveName(run.destfilename, ".bin");
   if (!run.listfilename[0]) DeriveName(run.listfilename, ".lst");
-  strcpy(run.symfilename, run.expfilename);
   if (!run.expfilename[0]) DeriveName(run.expfilename, ".exp");
   if (!run.symfilename[0]) DeriveName(run.symfilename, ".sym");
   if (!run.tapname[0]) DeriveTapeName();
 
   imageName = run.destfilename;  // OUTPUT may switch destfilename
   if (run.echo) printf("Assembling file:  %s\n", run.sourcefilename);
+  WarnIdleOptions();
+  if (!run.ignoredarguments.empty())
+    Warning("Arguments ignored (a fifth file name and all after it)", run.ignoredarguments.c_str());
   CheckSource(run.sourcefilename);
   CheckCpuOptions();
 
@@ -295,6 +305,7 @@ int Passes(bool destGiven, std::string &imageName) {
   if (run.symfile) run.LabelTable.dumpsym();
   if (run.depfilename[0] && !run.ErrorCount && !WriteDependencyFile(imageName.c_str())) ++run.ErrorCount;
 
+  ReportHiddenErrors();
   if (run.echo) {
     printf("Errors: %d\tWarnings: %d\tLines: %lu\n", run.ErrorCount, run.WarningCount,
            (unsigned long)run.CurrentGlobalLine);
@@ -333,6 +344,7 @@ void InitPass(int p) {
   run.pass = p;
   run.AddressOfMAP = 0;
   run.CurAddress = 0;
+  run.addressSet = false;
   run.loaddelta = 0;
   run.IsRunning = 1;
   run.CurrentLocalLine = 0;

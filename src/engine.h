@@ -214,7 +214,9 @@ struct Options {
   std::string source;             // SourceFile
   std::string image;              // TargetFile (derived when empty)
   std::string listing;            // ListFile (derived when empty)
-  std::string exportFile;         // ExportFile (derived when empty)
+  std::string exportFile;         // ExportFile (derived when empty); also the symbol file's name
+  std::string exportFileName;     // --export-file: the export file alone (empty: as above)
+  std::string symbolFileName;     // --symbol-file, implies -s (empty: ExportFile or derived)
   bool writeListing = true;       // -q clears it
   bool labelTable = false;        // -l
   bool symbolFile = false;        // -s
@@ -234,6 +236,10 @@ struct Options {
   bool symbolIndex = false;   // fill Result::symbols
   bool echo = true;           // print messages and DISPLAY text to the console
   bool keepDiagnostics = true;  // fill Result::diagnostics
+  int maxErrors = 0;          // --max-errors: errors shown before the rest are counted only (0: all)
+  std::vector<std::string> ignoredArguments;  // a fifth file name and what follows it, warned and ignored
+  std::string loaderOption = "--loader";      // the names --loader and --tape-name were given by, for messages
+  std::string tapeNameOption = "--tape-name";
 };
 
 // The checks the command line makes as it reads its options, so that it

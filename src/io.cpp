@@ -102,6 +102,7 @@ struct SourceBuffer {
   char data[(1 << 16) + 16];  // 16 more for block-wise scans; not cleared (only read bytes are looked at)
   size_t pos = 0, len = 0;
   long left = -1;
+  bool nul = false;  // a NUL byte was read from this file: lines are searched for one
 };
 
 namespace {
@@ -117,6 +118,7 @@ bool FillSource() {
   size_t got = 0;
   if (want && !run.input->Read(run.source->data, want, got)) Error("Read error", nullptr, kFatal);
   run.source->len = got;
+  run.source->nul = run.source->nul || memchr(run.source->data, 0, got);
   if (run.source->left >= 0) run.source->left -= (long)run.source->len;
   return run.source->len != 0;
 }
@@ -189,6 +191,8 @@ bool ReadSourceLine() {
     run.line[n - 1] = 0;
   }
   if (n == kLineLimit && !crlf) Error("Line too long", nullptr, kFatal);
+  if (run.source->nul && run.pass == 2 && memchr(run.line, 0, crlf ? n - 1 : n))
+    Warning("NUL byte in line: the rest is ignored", nullptr);
   return true;
 }
 
@@ -277,6 +281,12 @@ void CheckByteOrderMark(const char *head, size_t n) {
       run.CurrentLocalLine = 1;
       Error(m.message, nullptr, kFatal);
     }
+}
+
+// A UTF-8 byte-order mark (editors on Windows write one) is no text.
+void SkipUtf8Mark() {
+  static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+  if (run.source->len >= 3 && !memcmp(run.source->data, kUtf8Mark, 3)) run.source->pos = 3;
 }
 
 // Opens the source file found at `path`, or ends the run with the error at
@@ -381,6 +391,7 @@ void OpenFile(const char *nfilename) {
   run.source->left = run.input->Remaining();
   FillSource();
   CheckByteOrderMark(run.source->data, run.source->len);
+  SkipUtf8Mark();
   *lastComponent = 0;
   run.huidigzoekpad = path.text;
   while (run.IsRunning && ReadSourceLine()) ParseLine(true);

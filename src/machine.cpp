@@ -160,6 +160,20 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   return program;
 }
 
+// The lowest code address the loader of `length` bytes can CLEAR below and
+// load. After LOAD "" typed on a 48K Spectrum the loader stands at PROG
+// (5CCBh), followed by the end marker of its variables and the edit line
+// LOAD "" (EF 22 22 0D 80h). CLEAR n itself wants n above STKEND + 50; the
+// tighter bound is the room test of each LOAD "" CODE, which reserves 34
+// bytes of workspace for the headers and wants 80 more below the machine
+// stack, which after CLEAR stands some 40 bytes below RAMTOP at that depth.
+// Measured in Fuse (OpenSE BASIC ROM, one and two CODE blocks): code from
+// PROG + length + 162 runs, one byte lower it does not.
+uint32_t LowestLoaderCode(size_t length) {
+  const uint32_t kProg = 0x5CCB, kBeyondProgram = 162;
+  return kProg + (uint32_t)std::min(length, (size_t)0x10000) + kBeyondProgram;
+}
+
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
   if (run.loadRuns.empty()) {
@@ -174,9 +188,16 @@ void PrepareTape(uint32_t entry) {
   const std::vector<TapChunk> chunks = TapChunks();
   std::vector<unsigned char> tap;
   if (run.taploader) {
-    const std::vector<unsigned char> program = LoaderProgram((LowestAddress() + 0xFFFF) & 0xFFFF, chunks.size(), entry);
-    if (program.size() > kTapMaxData) {
+    const uint32_t lowest = LowestAddress();
+    const std::vector<unsigned char> program = LoaderProgram((lowest + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    const uint32_t usable = LowestLoaderCode(program.size());
+    if (usable > 0xFFFF) {
       Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
+      return;
+    }
+    if (lowest < usable) {
+      const std::string where = AddressText(lowest) + " (lowest usable: " + AddressText(usable) + ")";
+      Error("Code below the RAMTOP the tape loader can CLEAR", where.c_str(), kErrorPass2);
       return;
     }
     TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
@@ -341,18 +362,46 @@ void PrepareSRecords(bool withEntry, uint32_t entry) {
   run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
 }
 
+bool SpectrumTape() { return run.tapfilename[0] || run.tzxfilename[0]; }
+
+// Whether a file of this run uses the start address.
+bool EntryUsed() {
+  bool used = (SpectrumTape() && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] ||
+              run.srecfilename[0];
+  for (const BlockFormat &f : kBlockFormats) used = used || (f.name[0] && f.usesEntry);
+  return used;
+}
+
 }  // namespace
+
+void WarnIdleOptions() {
+  struct Idle {
+    bool given, idle;
+    const char *why, *option;
+  };
+  const Idle idle[] = {
+      {run.taploader != 0, !SpectrumTape() && run.cdtfilename[0], "a CPC tape has no BASIC loader", run.loaderoption},
+      {run.taploader != 0, !SpectrumTape() && !run.cdtfilename[0], "it needs --tap or --tzx", run.loaderoption},
+      {run.tapenamegiven, !SpectrumTape() && !run.cdtfilename[0], "it needs --tap, --tzx or --cdt",
+       run.tapenameoption},
+      {run.snaspexpression != nullptr, !run.snafilename[0] && !run.z80filename[0], "it needs --sna or --z80",
+       run.stackoption},
+      {run.entryexpression != nullptr, !EntryUsed(),
+       "it needs --sna, --z80, --hex, --srec, --cdt, --amsdos, --msx or --loader with a Spectrum tape", "--entry"},
+  };
+  char message[160];
+  for (const Idle &i : idle) {
+    if (!i.given || !i.idle) continue;
+    snprintf(message, sizeof message, "Option without effect (%s)", i.why);
+    Warning(message, i.option);
+  }
+}
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
   uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
-  const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
-  bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
-  for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
-  if (run.taploader && !spectrumTape && run.cdtfilename[0])
-    Warning("Option without effect (a CPC tape has no BASIC loader)", "--loader");
-  if (run.entryexpression && entryUsed && !EvaluateOption("--entry", run.entryexpression, entry)) return;
-  if (spectrumTape) PrepareTape(entry);
+  if (run.entryexpression && EntryUsed() && !EvaluateOption("--entry", run.entryexpression, entry)) return;
+  if (SpectrumTape()) PrepareTape(entry);
   if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
   if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
   if (run.srecfilename[0]) PrepareSRecords(run.entryexpression != nullptr, entry);

@@ -8,5 +8,8 @@
 // the run had no errors.
 void PrepareMachineFiles();
 void WriteMachineFiles();
+// A warning for each option of these files that this run gives no effect
+// (the file it applies to is not written), before the first pass.
+void WarnIdleOptions();
 
 #endif

@@ -685,6 +685,7 @@ void ParseLine(bool withLabel) {
     if (!SkipBlanks()) ParseInstruction();
     if (!SkipBlanks()) Error("Unexpected", run.lp, kErrorPass2);
   }
+  if (WarningEnabled(kWarnAddressWrap) && run.pass == 2) WarnAddressWrap();
   ListFile();
 }
 

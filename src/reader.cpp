@@ -1,6 +1,7 @@
 // Lexical scanner: reads tokens at a text cursor and advances it.
 #include "reader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "io.h"
@@ -432,28 +433,46 @@ char *getfilename(char *&p) {
   return fn;
 }
 
+namespace {
+
+// A value outside the range of a field, with the value and the range as a
+// note (built only in pass 2, where the error is shown).
+void RangeError(const char *message, uint32_t value, const char *what, long low, long high) {
+  if (run.pass != 2) return;
+  char fact[128];
+  const int32_t v = (int32_t)value;
+  if (v < 0)
+    snprintf(fact, sizeof fact, "%ld %s (%ld to %ld)", (long)v, what, low, high);
+  else
+    snprintf(fact, sizeof fact, "%lu (%lXh) %s (%ld to %ld)", (unsigned long)value, (unsigned long)value, what, low,
+             high);
+  ErrorWithFact(message, nullptr, kErrorPass2, fact);
+}
+
+}  // namespace
+
 int check8(uint32_t val) {
   if (val <= 255 || val >= 4294967168u) return 1;
-  Error("Bytes lost", nullptr, kErrorPass2);
+  RangeError("Bytes lost", val, "does not fit in 8 bits", -128, 255);
   return 0;
 }
 
 int check8o(uint32_t val) {
   const int32_t v = (int32_t)val;
   if (v >= -128 && v <= 127) return 1;
-  Error("Offset out of range", nullptr, kErrorPass2);
+  RangeError("Offset out of range", val, "does not fit in a signed 8-bit offset", -128, 127);
   return 0;
 }
 
 int check16(uint32_t val) {
   if (val <= 65535 || val >= 4294934528u) return 1;
-  Error("Bytes lost", nullptr, kErrorPass2);
+  RangeError("Bytes lost", val, "does not fit in 16 bits", -32768, 65535);
   return 0;
 }
 
 int check24(uint32_t val) {
   if (val <= 16777215 || val >= 4286578688u) return 1;
-  Error("Bytes lost", nullptr, kErrorPass2);
+  RangeError("Bytes lost", val, "does not fit in 24 bits", -8388608, 16777215);
   return 0;
 }
 

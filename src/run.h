@@ -29,7 +29,8 @@ struct SourceBuffer;
 class IndexBuilder;
 
 // Opt-in warnings (-W NAME, -Wall, -Wno-NAME, -Werror).
-enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader, kWarnKinds };
+enum WarningKind { kWarnLabelKeyword, kWarnMixedCase, kWarnNameOperator, kWarnStringEscape, kWarnMacroHeader,
+                  kWarnAddressWrap, kWarnKinds };
 
 // What the caller asked for, as the units read it; set before the first
 // pass. OUTPUT switches destfilename during the run.
@@ -47,6 +48,10 @@ struct Settings {
        srecfilename[kFileNameSize] = {};
   const char *entryexpression = nullptr, *snaspexpression = nullptr;
   const char *stackoption = "--stack";  // the name the stack pointer's option was given by, for messages
+  const char *loaderoption = "--loader", *tapenameoption = "--tape-name";  // the same for these
+  bool tapenamegiven = false;
+  int maxerrors = 0;  // --max-errors (0: no limit)
+  std::string ignoredarguments;  // a fifth file name and what follows it, blank-separated
   int taploader = 0, cyclelisting = 0;
   int wantcycles = 0;   // the T-states of each statement, for --cycles or the symbol index
   int keepbytes = 1;    // the bytes of each statement, for the listing or the symbol index
@@ -88,6 +93,7 @@ struct SourceState {
 // Messages.
 struct DiagnosticsState {
   int ErrorCount = 0, WarningCount = 0;
+  int hiddenErrors = 0;  // counted past --max-errors, not shown
   int PreviousErrorLine = -1;
   int skiperrors = 0;
   char eline[2048] = {};
@@ -197,6 +203,8 @@ struct SymbolState {
   std::unordered_set<std::string> duplicateLabels;  // defined twice in pass 1 (reported there)
   const char *resolvedName = nullptr;  // the last label reference found: resolvedLabel, or null
   char resolvedLabel[kFullNameSize];
+  bool addressSet = false;  // ORG or a PHASE block moved the address counter in this statement
+  uint32_t wrapWarnedLine = 0;  // the line whose wrap was warned (not again for the line of its macro call)
   uint32_t statementAddress = 0;  // where the statement began  // the full name a label reference found (kept with the index on)
   char *spareLabelName = nullptr;
   int macroDepth = 0;

@@ -557,7 +557,11 @@ int LabelNotFound(const char *name, uint32_t &value) {
   run.IsLabelNotFound = 1;
   value = 0;
   if (run.pass == 2) {
-    Error("Label not found", run.temp, kErrorPass2);
+    char fact[64];
+    const char *const kind = OperandKeywordKind(name);
+    const bool isRegister = kind && !strcmp(kind, "Register");
+    if (isRegister) snprintf(fact, sizeof fact, "%s is a register; this operand cannot be one here", name);
+    ErrorWithFact("Label not found", run.temp, kErrorPass2, isRegister ? fact : nullptr);
     WarnMixedOperand(name);
   }
   return 1;

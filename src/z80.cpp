@@ -16,6 +16,12 @@
 
 namespace {
 
+// d 7F in a form that also uses d+1 (the second byte of a pair).
+void OffsetLeavesNoRoom() {
+  ErrorWithFact("Offset out of range", nullptr, kErrorPass2,
+                "127 (7Fh) leaves no room for the second byte at +128 (-128 to 126)");
+}
+
 // ---------------------------------------------------------------------------
 // CPU variants
 
@@ -336,7 +342,7 @@ int readmem(Mem &m, bool twobytes = false) {
   if (isindex(m.reg)) {
     m.prefix = m.reg;
     m.d = z80getidxoffset(run.lp);
-    if (twobytes && m.d == 0x7F) Error("Offset out of range", nullptr, kErrorPass2);
+    if (twobytes && m.d == 0x7F) OffsetLeavesNoRoom();
     return m.kind = closebracket(m.partner) ? MEM_INDEX : MEM_BAD;
   }
   return m.kind = m.reg == Z80_UNK ? MEM_NOREG : MEM_REG;
@@ -828,7 +834,7 @@ void ldmemory() {
     if (isreg8(s)) {
       memop(c, m, 0x70 + s);
     } else if (pairof(s).ok() && !isindex(s) && (index || s != Z80_HL)) {
-      if (index && m.d == 0x7F) Error("Offset out of range", nullptr, kErrorPass2);
+      if (index && m.d == 0x7F) OffsetLeavesNoRoom();
       pairmove(c, m, pairof(s), false, false);
     } else if (s == Z80_UNK || (!index && (ishalf(s) || s == Z80_SP || s == Z80_AF))) {
       memop(c, m, 0x36);
@@ -918,11 +924,19 @@ void OpCode_LDD() { ldstep(false); }
 // ---------------------------------------------------------------------------
 // Jumps, calls and returns
 
+// A JP or CALL target beyond FFFFh, with its value.
+void TargetBeyondFFFF(uint32_t target) {
+  char fact[96];
+  snprintf(fact, sizeof fact, "%lu (%lXh) does not fit in 16 bits (0 to 65535)", (unsigned long)target,
+           (unsigned long)target);
+  ErrorWithFact("Bytes lost", nullptr, kErrorPass2, fact);
+}
+
 // Absolute target of JP and CALL behind the opcode (if any), then emission.
 void absolutetarget(Code &c) {
   uint32_t target;
   if (!z80getadres(run.lp, target)) target = 0;
-  if ((int32_t)target > 65535) Error("Bytes lost", nullptr, kErrorPass2);
+  if ((int32_t)target > 65535) TargetBeyondFFFF(target);
   if (c.size()) c.word(target);
   c.emit();
 }
@@ -997,8 +1011,11 @@ void relativetarget(Code &c) {
   if (target - run.CurAddress + 126 >= 256) {
     if (run.pass == 2) {  // a pass-2 report; pass 1 would drop it unformatted
       char message[64];
+      char fact[96];
       snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
-      Error(message, nullptr, kErrorPass2);
+      snprintf(fact, sizeof fact, "the target %Xh is %i bytes from the next instruction (-128 to 127)",
+               (unsigned)target, (int)(int32_t)e);
+      ErrorWithFact(message, nullptr, kErrorPass2, fact);
     }
     e = 0;
   }
@@ -1776,6 +1793,23 @@ const char *OperandKeywordKind(const char *word) {
   return nullptr;
 }
 
+namespace {
+
+// A statement that starts with "name:" is a label written after a blank.
+bool StartsWithLabel(const char *text) {
+  while (isblankchar(*text)) ++text;
+  if (!islabchar(*text) || (*text >= '0' && *text <= '9')) return false;
+  while (islabchar(*text)) ++text;
+  return *text == ':';
+}
+
+void UnrecognizedInstruction() {
+  const char *const fact = StartsWithLabel(run.bp) ? "a label starts in column 1" : nullptr;
+  ErrorWithFact("Unrecognized instruction", run.bp, kErrorPass2, fact);
+}
+
+}  // namespace
+
 void piZ80(char *word, size_t length) {
   if (!length) {
     run.lp = word;
@@ -1792,7 +1826,7 @@ void piZ80(char *word, size_t length) {
     if (run.wantcycles) NoteCycles(first);
     return;
   }
-  Error("Unrecognized instruction", run.bp, kErrorPass2);
+  UnrecognizedInstruction();
   if (KeywordWarningsOn()) {
     WarnStatementLabel();
     WarnMixedCase(word, length, "is not recognised");

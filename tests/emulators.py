@@ -6,6 +6,12 @@
       label `done` a breakpoint ends Fuse with a byte of memory as its exit
       status: the frame counter the program keeps (FRAMES), and in a second
       run the attribute of the second bar (paper 1: 08h).
+  emulators.py --korvan K --repo R fuse tap --fuse F --rom ROM
+      a program at the lowest address korvan's tape loader accepts (taken
+      from korvan's own refusal of 4000h), once as one CODE block and once
+      with a second block, as TAP files with --loader: Fuse types LOAD ""
+      (the keys put into LAST_K a frame apart), and at the program's loop
+      a breakpoint ends Fuse with the byte the program stored (42).
   emulators.py --korvan K --repo R openmsx --openmsx O
       examples/msxrom.asm as a 16 KiB cartridge in openMSX with C-BIOS: the
       ROM's header, then after some emulated seconds the line the program
@@ -33,6 +39,11 @@ def fail(message):
 def assemble(korvan, repo, example, work, *options):
     source = os.path.join(work, os.path.basename(example))
     shutil.copy(os.path.join(repo, example), source)
+    return assemble_in(korvan, work, source, *options)
+
+
+def assemble_in(korvan, work, source, *options):
+    """korvan -s with the options in work; the symbols of the source's symbol file."""
     run = subprocess.run([korvan, "-s", *options], cwd=work, capture_output=True, text=True)
     if run.returncode:
         fail("korvan %s: %s" % (" ".join(options), run.stdout))
@@ -72,6 +83,53 @@ def test_fuse(args, work):
         if got != expected:
             fail("%s at %04Xh: %02Xh, expected %02Xh" % (what, address, got, expected))
         print("%s: %s at %04Xh is %02Xh" % (snapshot, what, address, got))
+
+
+# The loader's program: a byte stored, then a loop; with a second block, a
+# byte far above (the loader LOADs each block before it runs the first).
+TAPE_PROGRAM = " org %d\n ld a,42\n ld (5B00h),a\ndone jr done\n"
+TAPE_SECOND = " org 0F000h\n db 1\n"
+# LOAD "" in K mode, then ENTER: LOAD is the token EFh.
+TAPE_KEYS = (0xEF, 0x22, 0x22, 0x0D)
+
+
+def typed_load(tape, breakpoint, args, work):
+    """Fuse with the tape, LOAD "" typed; the exit status is the byte at 5B00h."""
+    commands = ["set $k 0"]
+    for i, key in enumerate(TAPE_KEYS, 1):
+        commands += ["break 0x0038 if $k==%d && spectrum:frames>%d" % (i - 1, 150 + 25 * i),
+                     "commands %d" % i, "set 0x5c08 %d" % key, "set 0x5c3b [0x5c3b]|32", "set $k %d" % i,
+                     "continue", "end"]
+    commands += ["break 0x%04x" % breakpoint, "commands %d" % (len(TAPE_KEYS) + 1), "exit [0x5b00]", "end"]
+    try:
+        run = subprocess.run([args.fuse, "--machine", "48", "--rom-48", args.rom, "--no-sound", "--no-auto-load",
+                              "--traps", "--tape", tape, "--debugger-command", "\n".join(commands)],
+                             cwd=work, env=headless(), capture_output=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail("%s: the loader did not reach %04Xh in %d s" % (tape, breakpoint, TIMEOUT))
+    return run.returncode
+
+
+def test_fuse_tape(args, work):
+    for blocks in (1, 2):
+        # The bound depends on the loader's length: ask with as many blocks.
+        with open(os.path.join(work, "low.asm"), "w") as f:
+            f.write(TAPE_PROGRAM % 0x4000 + (TAPE_SECOND if blocks == 2 else ""))
+        run = subprocess.run([args.korvan, "-q", "low.asm", "--tap=low.tap", "--loader"], cwd=work,
+                             capture_output=True, text=True)
+        m = re.search(r"lowest usable: ([0-9A-F]+)h", run.stdout)
+        if not m:
+            fail("korvan did not refuse code at 4000h for the loader:\n" + run.stdout)
+        lowest = int(m.group(1), 16)
+        name = "prog%d.asm" % blocks
+        with open(os.path.join(work, name), "w") as f:
+            f.write(TAPE_PROGRAM % lowest + (TAPE_SECOND if blocks == 2 else ""))
+        tape = "prog%d.tap" % blocks
+        s = assemble_in(args.korvan, work, os.path.join(work, name), name, "--tap=" + tape, "--loader")
+        got = typed_load(tape, s["done"], args, work)
+        if got != 42:
+            fail("%s (%d blocks, code from %04Xh): stored %d, expected 42" % (tape, blocks, lowest, got))
+        print("%s: %d block(s) from the lowest usable address %04Xh ran" % (tape, blocks, lowest))
 
 
 OPENMSX_SCRIPT = """set renderer none
@@ -122,7 +180,7 @@ def main():
     p.add_argument("--repo", required=True)
     sub = p.add_subparsers(dest="emulator", required=True)
     fuse = sub.add_parser("fuse")
-    fuse.add_argument("kind", choices=["sna", "z80"])
+    fuse.add_argument("kind", choices=["sna", "z80", "tap"])
     fuse.add_argument("--fuse", required=True)
     fuse.add_argument("--rom", required=True)
     msx = sub.add_parser("openmsx")
@@ -130,7 +188,12 @@ def main():
     args = p.parse_args()
     args.korvan = os.path.abspath(args.korvan)
     with tempfile.TemporaryDirectory() as work:
-        (test_fuse if args.emulator == "fuse" else test_openmsx)(args, work)
+        if args.emulator == "openmsx":
+            test_openmsx(args, work)
+        elif args.kind == "tap":
+            test_fuse_tape(args, work)
+        else:
+            test_fuse(args, work)
 
 
 if __name__ == "__main__":

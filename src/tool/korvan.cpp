@@ -20,6 +20,7 @@ struct CommandLine {
   korvan::Options options;
   bool helpWanted = false, versionWanted = false, outputGiven = false;
   bool optionsEnded = false;  // after "--" every argument is a name
+  std::string listFile, exportFile;  // --list-file, --export-file (checked against the names)
 };
 CommandLine cmd;
 
@@ -76,6 +77,23 @@ void AddCommandLineDefine(const char *text) {
   cmd.options.defines.push_back(text);
 }
 
+void SetTapeName(const char *name, const char *option) {
+  CopyName(cmd.options.tapName, name);
+  cmd.options.tapeNameOption = option;
+}
+
+void SetLoader(const char *option) {
+  cmd.options.tapLoader = true;
+  cmd.options.loaderOption = option;
+}
+
+// A count of decimal digits, 0 included.
+void SetMaxErrors(const char *value) {
+  const size_t n = strlen(value);
+  if (!n || n > 9 || strspn(value, "0123456789") != n) CommandLineError("Invalid count for --max-errors: ", value);
+  cmd.options.maxErrors = atoi(value);
+}
+
 // One option of the table: its letter (matched in either case, bundled
 // after one '-'), its long name (after "--"), whether it takes a value,
 // and what it does with it. kValueOrEmpty: as kValue, but a letter with
@@ -105,6 +123,12 @@ const Option kOptions[] = {
        cmd.outputGiven = true;
      },
      "-o FILE, --output=FILE", "name the binary image (TargetFile)"},
+    {0, "list-file", Arg::kValue, [](const char *v) { CopyName(cmd.listFile, v); }, "--list-file=FILE",
+     "name the listing (instead of a ListFile)"},
+    {0, "export-file", Arg::kValue, [](const char *v) { CopyName(cmd.exportFile, v); }, "--export-file=FILE",
+     "name the export file alone (an ExportFile also names the symbol file)"},
+    {0, "symbol-file", Arg::kValue, [](const char *v) { CopyName(cmd.options.symbolFileName, v); },
+     "--symbol-file=FILE", "write the symbol file under this name (implies -s)"},
     {'d', "define", Arg::kValue, AddCommandLineDefine, "-D NAME[=TEXT], --define=NAME[=TEXT]",
      "define NAME as TEXT before the first line"},
     {'m', "deps", Arg::kValue, [](const char *v) { CopyName(cmd.options.depsFile, v); }, "-M FILE, --deps=FILE",
@@ -125,13 +149,13 @@ const Option kOptions[] = {
      "write a ZX Spectrum tape file (TAP) of the image"},
     {0, "tzx", Arg::kValue, [](const char *v) { CopyName(cmd.options.tzxFile, v); }, "--tzx=FILE",
      "write the ZX Spectrum tape as a TZX file"},
-    {0, "tape-name", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapName, v); }, "--tape-name=NAME",
+    {0, "tape-name", Arg::kValue, [](const char *v) { SetTapeName(v, "--tape-name"); }, "--tape-name=NAME",
      "the name in the tape headers (default: the source's)"},
-    {0, "tap-name", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapName, v); }, "--tap-name=NAME",
+    {0, "tap-name", Arg::kValue, [](const char *v) { SetTapeName(v, "--tap-name"); }, "--tap-name=NAME",
      "old name of --tape-name"},
-    {0, "loader", Arg::kNone, [](const char *) { cmd.options.tapLoader = true; }, "--loader",
+    {0, "loader", Arg::kNone, [](const char *) { SetLoader("--loader"); }, "--loader",
      "put a BASIC loader before the code on the Spectrum tapes"},
-    {0, "tap-loader", Arg::kNone, [](const char *) { cmd.options.tapLoader = true; }, "--tap-loader",
+    {0, "tap-loader", Arg::kNone, [](const char *) { SetLoader("--tap-loader"); }, "--tap-loader",
      "old name of --loader"},
     {0, "cdt", Arg::kValue, [](const char *v) { CopyName(cmd.options.cdtFile, v); }, "--cdt=FILE",
      "write an Amstrad CPC tape (CDT) of the image"},
@@ -171,6 +195,8 @@ const Option kOptions[] = {
        cmd.options.cpu = v;
      },
      "--cpu=CPU", "z80 (the default), z80n, z180 or r800: the instruction set"},
+    {0, "max-errors", Arg::kValue, SetMaxErrors, "--max-errors=N",
+     "show at most N errors, then count the rest (0: all, the default)"},
 };
 
 void PrintHelp() {
@@ -261,6 +287,21 @@ const char *getOptions(char **argv, int &i, int argc) {
   return i < argc ? argv[i] : nullptr;
 }
 
+// --list-file and --export-file against the names given in their place.
+void NamedOutputs() {
+  korvan::Options &o = cmd.options;
+  if (!cmd.listFile.empty()) {
+    if (!o.listing.empty()) CommandLineError("ListFile given twice (--list-file and a name): ", o.listing.c_str());
+    if (!o.writeListing) CommandLineError("Options exclude each other: ", "--list-file and -q (no listing)");
+    o.listing = cmd.listFile;
+  }
+  if (!cmd.exportFile.empty()) {
+    if (!o.exportFile.empty())
+      CommandLineError("ExportFile given twice (--export-file and a name): ", o.exportFile.c_str());
+    o.exportFileName = cmd.exportFile;
+  }
+}
+
 }  // namespace
 
 int KorvanMain(int argc, char *argv[]) {
@@ -269,6 +310,7 @@ int KorvanMain(int argc, char *argv[]) {
   if (argc == 1) {
     PrintBanner();
     for (const char *piece : kUsage) fputs(piece, stdout);
+    fputs("Try 'korvan --help' for every option.\n", stderr);  // stdout stays the classic usage
     Exit(1);
   }
   korvan::Options &o = cmd.options;
@@ -283,7 +325,10 @@ int KorvanMain(int argc, char *argv[]) {
     ++i;
   }
   getOptions(argv, i, argc);
-  if (cmd.outputGiven && targetName) CommandLineError("TargetFile given twice (-o and a name): ", targetName);
+  for (; i < argc; ++i) o.ignoredArguments.push_back(argv[i]);
+  if (cmd.outputGiven && targetName)
+    CommandLineError("TargetFile given twice (-o and a name; with -o, name the listing by --list-file): ", targetName);
+  NamedOutputs();
   if (cmd.helpWanted) {
     PrintHelp();
     Exit(0);
