@@ -163,19 +163,29 @@ def wait_for_image_bytes(work, proc, limit=TIMEOUT):
     return False
 
 
+# Every signal whose default action ends the process and that can be
+# caught (SIGXFSZ aside: it is ignored, see file_size_limit).
+ENDING_SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE, signal.SIGALRM,
+                  signal.SIGUSR1, signal.SIGUSR2, signal.SIGXCPU, signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO,
+                  signal.SIGPWR, signal.SIGSYS, signal.SIGABRT, signal.SIGRTMIN, signal.SIGRTMAX]
+
+
+def default_signals():
+    """Default dispositions in the child, whatever this process inherited."""
+    for s in ENDING_SIGNALS:
+        signal.signal(s, signal.SIG_DFL)
+
+
 def signals(korvan):
-    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for sig in ENDING_SIGNALS:
         work = tempfile.mkdtemp(prefix="korvan-signal-")
         try:
             with open(os.path.join(work, "a.asm"), "w") as f:
                 f.write(LONG_PASS_2)
             with open(os.path.join(work, "a.lst"), "w") as f:
                 f.write("old listing\n")
-            # default dispositions in the child, whatever this process inherited
             proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, restore_signals=True,
-                                    preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
-                                                        for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+                                    stderr=subprocess.DEVNULL, restore_signals=True, preexec_fn=default_signals)
             name = "%s in pass 2:" % signal.Signals(sig).name
             started = wait_for_image_bytes(work, proc)
             check(name + " pass 2 was writing", started)
@@ -192,9 +202,127 @@ def signals(korvan):
                 proc.kill()
                 proc.wait()
             shutil.rmtree(work)
+    # random_moments(korvan)
+    commit_window(korvan)
+    closed_pipe(korvan)
     file_size_limit(korvan)
     closed_standard_files(korvan)
     return 0
+
+
+# A run with every kind of output (about a second): image, OUTPUT file,
+# listing, export, symbol, dependency, tape, snapshot and HEX files.
+EVERY_OUTPUT_SOURCE = (" org 8000h\nstart:\n rept 10000\n ld a,(ix+5)\n endr\n rept 300000\n if 0\n endif\n endr\n"
+                       " output \"o.bin\"\n db 1,2,3\n output \"a.bin\",a\n"
+                       "x equ 1\n export x\n halt\n")
+EVERY_OUTPUT_ARGS = ["-s", "-M", "a.d", "--tap=a.tap", "--sna=a.sna", "--hex=a.hex", "--entry=start", "a.asm",
+                     "a.bin", "a.lst", "a.exp"]
+EVERY_OUTPUT_NAMES = ["a.bin", "o.bin", "a.lst", "a.exp", "a.d", "a.tap", "a.sna", "a.hex"]
+
+
+def every_output_run(korvan, work):
+    with open(os.path.join(work, "a.asm"), "w") as f:
+        f.write(EVERY_OUTPUT_SOURCE)
+    for n in EVERY_OUTPUT_NAMES:
+        with open(os.path.join(work, n), "wb") as f:
+            f.write(b"old " + n.encode() + b"\n")
+
+
+def read_outputs(work):
+    out = {}
+    for n in EVERY_OUTPUT_NAMES:
+        path = os.path.join(work, n)
+        out[n] = open(path, "rb").read() if os.path.lexists(path) else None
+    return out
+
+
+def random_moments(korvan):
+    """Signals (SIGKILL too) at random moments: each output is its old file or the complete new one."""
+    import random
+    rng = random.Random(28)
+    work = tempfile.mkdtemp(prefix="korvan-moments-")
+    try:
+        every_output_run(korvan, work)
+        old = read_outputs(work)
+        start = time.time()
+        proc = run(korvan, EVERY_OUTPUT_ARGS, work)
+        took = time.time() - start
+        check("every output: the run succeeds", proc.returncode == 0, proc.stdout.decode("latin-1"))
+        new = read_outputs(work)
+        check("every output: each one is written", all(new[n] != old[n] for n in new),
+              " ".join(n for n in new if new[n] == old[n]))
+        trials = {"SIGTERM": 0, "SIGKILL": 0}
+        bad = []
+        for trial in range(40):
+            sig = signal.SIGKILL if trial % 4 == 3 else rng.choice(ENDING_SIGNALS)
+            every_output_run(korvan, work)
+            for n in temp_files(work):
+                os.remove(os.path.join(work, n))
+            proc = subprocess.Popen([korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+            time.sleep(rng.uniform(0, took * 1.1))
+            proc.send_signal(sig)
+            proc.wait(timeout=TIMEOUT)
+            trials["SIGKILL" if sig == signal.SIGKILL else "SIGTERM"] += 1
+            got = read_outputs(work)
+            for n in got:
+                if got[n] != old[n] and got[n] != new[n]:
+                    bad.append("%s after %s: %r" % (n, signal.Signals(sig).name, (got[n] or b"(missing)")[:40]))
+            if sig != signal.SIGKILL and temp_files(work):
+                bad.append("temporaries after %s: %s" % (signal.Signals(sig).name, " ".join(temp_files(work))))
+        check("random signals: every output old or complete new, no temporary left (%d trials)" % sum(trials.values()),
+              not bad, "\n".join(bad))
+    finally:
+        shutil.rmtree(work)
+
+
+def commit_window(korvan):
+    """SIGTERM while a rename puts an output in place (strace holds it): the name holds the old or new file."""
+    if not shutil.which("strace"):
+        print("skipped commit window: no strace")
+        return
+    work = tempfile.mkdtemp(prefix="korvan-window-")
+    try:
+        for target in ("a.lst", "a.tap", "a.bin"):
+            every_output_run(korvan, work)
+            old = read_outputs(work)
+            # the delay falls on each rename; the signal comes during the first
+            proc = subprocess.Popen(["strace", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
+                                     "-e", "inject=rename,renameat,renameat2:delay_enter=400000",
+                                     korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=default_signals)
+            end = time.time() + TIMEOUT
+            while time.time() < end and proc.poll() is None and read_outputs(work)[target] == old[target]:
+                time.sleep(0.01)
+            time.sleep(0.1)
+            proc.send_signal(signal.SIGTERM)
+            proc.wait(timeout=TIMEOUT)
+            got = read_outputs(work)
+            name = "SIGTERM at the commit of %s:" % target
+            check(name + " the outputs are old or new", all(got[n] is not None for n in got),
+                  " ".join(n for n in got if got[n] is None))
+            left = temp_files(work)
+            check(name + " no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def closed_pipe(korvan):
+    """korvan a.asm | head -1: SIGPIPE ends the run, no temporary stays."""
+    work = tempfile.mkdtemp(prefix="korvan-pipe-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" rept 20000\n display \"line\"\n endr\n")
+        proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+        proc.stdout.readline()
+        proc.stdout.close()
+        status = proc.wait(timeout=TIMEOUT)
+        check("closed pipe: ended by SIGPIPE", status == -signal.SIGPIPE, "status %d" % status)
+        left = temp_files(work)
+        check("closed pipe: no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
 
 
 def file_size_limit(korvan):

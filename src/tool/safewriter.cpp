@@ -2,15 +2,19 @@
 // temporary name beside its final name and renamed over it when complete,
 // so that the final name only ever holds a complete file or none; a device
 // (/dev/null, /dev/stdout) is written in place. No output may be an input
-// or another output of the run. Signals that end the run remove the
-// temporary files first.
+// or another output of the run. Every signal that ends the run removes the
+// temporary files first; they are created with those signals blocked until
+// they are recorded, so none escapes the cleanup.
 #include "safewriter.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -163,11 +167,68 @@ bool TempName(const std::string &target, char *temp) {
   return true;
 }
 
-extern "C" void RemoveTempFiles(int sig) {
+// The signals whose default action ends the process, but SIGKILL and
+// SIGSTOP (which cannot be caught) and SIGXFSZ (ignored: a write beyond the
+// file size limit fails and is reported).
+const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
+                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM,
+                              SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
+#ifdef SIGSTKFLT
+                              SIGSTKFLT,
+#endif
+};
+
+// Raised by a faulting instruction: returning runs it again, under the
+// action restored.
+bool IsFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
+
+sigset_t guarded;                      // the signals caught, blocked around changes of the outputs
+struct sigaction previous[NSIG];       // their actions before GuardOutputs
+
+extern "C" void RemoveTempFiles(int sig, siginfo_t *info, void *) {
   for (OutputSlot &s : outputs)
     if (s.live) unlink(s.temp);
-  signal(sig, SIG_DFL);
-  raise(sig);
+  sigaction(sig, &previous[sig], nullptr);
+  if (!IsFault(sig) || info->si_code <= 0) raise(sig);  // delivered once the handler returns
+}
+
+// The guarded signals held for the life of the object.
+class SignalsHeld {
+ public:
+  SignalsHeld() { pthread_sigmask(SIG_BLOCK, &guarded, &old_); }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld &) = delete;
+  SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Creates the temporary file of `slot` and records it, with the signals
+// held in between; -1 on failure.
+int CreateTemp(OutputSlot &slot) {
+  const SignalsHeld held;
+  const int fd = mkostemp(slot.temp, O_CLOEXEC);
+  if (fd >= 0) slot.live = 1;
+  return fd;
+}
+
+// Removes the temporary file of `slot` and forgets it.
+void RemoveTemp(OutputSlot &slot) {
+  const SignalsHeld held;
+  unlink(slot.temp);
+  slot.live = 0;
+}
+
+// Puts the temporary file of `slot` in place of its target: the rename
+// replaces the old file at once, so that the name holds the old file or
+// the new one at every instant.
+bool PutInPlace(OutputSlot &slot) {
+  const SignalsHeld held;
+  const bool ok = rename(slot.temp, slot.target.c_str()) == 0;
+  if (!ok) unlink(slot.temp);
+  slot.live = 0;
+  return ok;
 }
 
 }  // namespace
@@ -234,17 +295,15 @@ FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
     free(resolved);
   }
   if (!TempName(slot->target, slot->temp)) return nullptr;
-  const int fd = mkostemp(slot->temp, O_CLOEXEC);
+  const int fd = CreateTemp(*slot);
   if (fd < 0) return nullptr;
-  slot->live = 1;
   bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : CreationMode()) == 0;
   if (ok && keep && exists) ok = CopyInto(fd, name);
   FILE *f = ok ? fdopen(fd, "wb") : nullptr;
   if (!f) {
     const int saved = errno;
     close(fd);
-    unlink(slot->temp);
-    slot->live = 0;
+    RemoveTemp(*slot);
     errno = saved;
     return nullptr;
   }
@@ -259,14 +318,8 @@ bool SafeWriter::Commit(FILE *f) {
   if (fclose(f) != 0) ok = false;
   s->file = nullptr;
   if (!s->direct) {
-    // The old file goes first: a rename over it would make ext4 write the
-    // new one out at once (its guard for files replaced by rename), which a
-    // large listing pays for in the run's own time. For that moment the
-    // name holds no file, never a part of one.
-    if (ok) unlink(s->target.c_str());
-    if (ok && rename(s->temp, s->target.c_str()) != 0) ok = false;
-    if (!ok) unlink(s->temp);
-    s->live = 0;
+    if (ok) ok = PutInPlace(*s);
+    else RemoveTemp(*s);
   }
   if (!ok) return false;
   WrittenOutput w{s->role, FileKey()};
@@ -279,8 +332,7 @@ void SafeWriter::Discard(FILE *f) {
   if (!s) return;
   fclose(f);
   s->file = nullptr;
-  if (!s->direct) unlink(s->temp);
-  s->live = 0;
+  if (!s->direct) RemoveTemp(*s);
 }
 
 void SafeWriter::DiscardAll() {
@@ -299,18 +351,34 @@ bool SafeWriter::PathExists(const char *path) {
   return lstat(path, &st) == 0;
 }
 
+namespace {
+
+// The ending signals and the real-time ones (whose default action ends the
+// process too), each once.
+std::vector<int> EndingSignals() {
+  std::vector<int> all(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) all.push_back(sig);
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+}  // namespace
+
 void GuardOutputs() {
-  static const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  for (const int sig : kSignals) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction act;
-    memset(&act, 0, sizeof act);
-    act.sa_handler = RemoveTempFiles;
-    sigemptyset(&act.sa_mask);
-    for (const int other : kSignals) sigaddset(&act.sa_mask, other);
-    sigaction(sig, &act, nullptr);
+  const std::vector<int> signals = EndingSignals();
+  sigemptyset(&guarded);
+  for (const int sig : signals) {
+    if (sigaction(sig, nullptr, &previous[sig]) || previous[sig].sa_handler == SIG_IGN) continue;
+    sigaddset(&guarded, sig);
   }
+  struct sigaction act;
+  memset(&act, 0, sizeof act);
+  act.sa_sigaction = RemoveTempFiles;
+  act.sa_flags = SA_SIGINFO;
+  act.sa_mask = guarded;
+  for (const int sig : signals)
+    if (sigismember(&guarded, sig)) sigaction(sig, &act, nullptr);
   signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -21,8 +21,9 @@ class SafeWriter : public korvan::OutputSink {
   bool PathExists(const char *path) override;
 };
 
-// Removes the temporary files on SIGINT, SIGTERM and SIGHUP before the
-// signal ends the run; SIGXFSZ is ignored, so that writes beyond the file
+// Removes the temporary files on every signal whose default action ends the
+// process (SIGKILL and SIGSTOP aside) before the signal ends the run, under
+// the action it had before; SIGXFSZ is ignored, so that writes beyond the file
 // size limit fail and are reported. Dispositions that were ignored at start
 // stay so.
 void GuardOutputs();
