@@ -58,12 +58,6 @@ const char *OpeningRole(const char *role) {
   return role;
 }
 
-// A write failure leaves no image, also one completed before.
-[[noreturn]] void OutputWriteError(const char *name) {
-  if (run.destDone && PathExists(run.destfilename)) DeleteImage(run.destfilename);
-  WriteError(name);
-}
-
 }  // namespace
 
 void CheckOutputName(const char *role, const char *name) {
@@ -75,12 +69,12 @@ FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
   CheckOutputName(role, name);
   FILE *f = OpenOutput(role, name, keep);
   if (f) return f;
-  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) OutputWriteError(name);
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) WriteError(name);
   ErrorOpeningFile(OpeningRole(role), name);
 }
 
 void CloseOutputFile(FILE *f, const char *name) {
-  if (!CommitOutput(f)) OutputWriteError(name);
+  if (!FinishOutput(f)) WriteError(name);
 }
 
 [[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
@@ -184,7 +178,8 @@ void WriteDest() {
 
 void OpenDest(int mode) {
   run.destlen = 0;
-  if (mode && !FileExists(run.destfilename)) mode = 0;
+  // With a mode the image starts from the file of its name, or from the
+  // one finished under it earlier in the run; from nothing where neither is.
   run.output = OpenOutputFile("image", run.destfilename, mode != 0);
   setvbuf(run.output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   run.destopen = 1;
@@ -241,7 +236,7 @@ void CommitDest() {
   FILE *const f = run.output;
   run.output = nullptr;
   // destopen stays set for the message, so that a failed file is deleted
-  if (!CommitOutput(f)) WriteError(run.destfilename);
+  if (!FinishOutput(f)) WriteError(run.destfilename);
   run.destopen = 0;
 }
 
@@ -261,6 +256,21 @@ void EndDest() {
 void CloseDest() {
   FinishDest();
   CommitDest();
+}
+
+void CommitListingAlone() {
+  if (run.output) DiscardOutput(run.output);
+  run.output = nullptr;
+  run.destopen = 0;
+  CloseList();
+  const char *failed = CommitOutputs("listing");
+  if (failed) Message("Write error (disk full?): ", failed);
+}
+
+void FailOutputs() {
+  const bool imageBegun = run.pass == 2 && (run.destopen || run.destDone);
+  CommitListingAlone();
+  if (imageBegun && PathExists(run.destfilename)) DeleteImage(run.destfilename);
 }
 
 void Close() {
@@ -341,7 +351,7 @@ void WriteOutputFile(const char *role, const char *name, const void *data, size_
   FILE *f = OpenOutputFile(role, name, false);
   if (fwrite(data, 1, size, f) != size) {
     DiscardOutput(f);
-    OutputWriteError(name);
+    WriteError(name);
   }
   CloseOutputFile(f, name);
 }

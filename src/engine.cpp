@@ -258,6 +258,20 @@ void BuildKeywordTables() {
   std::call_once(built, Initpi);
 }
 
+// Every output complete: all of them replace their old files at once.
+void CommitRun() {
+  const char *failed = CommitOutputs(nullptr);
+  if (!failed) return;
+  Message("Write error (disk full?): ", failed);
+  ++run.ErrorCount;
+}
+
+// A failed run commits the listing alone (it holds the run's messages).
+void CommitListingOnly() {
+  const char *failed = CommitOutputs("listing");
+  if (failed) Message("Write error (disk full?): ", failed);
+}
+
 // Both passes and the outputs; the exit status.
 int Passes(bool destGiven, std::string &imageName) {
   if (!run.destfilename[0]) DeriveName(run.destfilename, ".bin");
@@ -293,6 +307,7 @@ int Passes(bool destGiven, std::string &imageName) {
   WriteMachineFiles();
   if (run.symfile) run.LabelTable.dumpsym();
   if (run.depfilename[0] && !run.ErrorCount && !WriteDependencyFile(imageName.c_str())) ++run.ErrorCount;
+  if (!run.ErrorCount) CommitRun();
 
   if (run.echo) {
     printf("Errors: %d\tWarnings: %d\tLines: %lu\n", run.ErrorCount, run.WarningCount,
@@ -300,6 +315,7 @@ int Passes(bool destGiven, std::string &imageName) {
     fflush(stdout);
   }
   if (run.ErrorCount) {
+    CommitListingOnly();
     if (PathExists(run.destfilename) && DeleteImage(run.destfilename))
       Message("Error deleting file: ", run.destfilename);
   } else if (!run.WarningCount && run.echo) {

@@ -100,7 +100,9 @@ const char *OpenOutputAt(const char *path) { return Kept(run.sink->OpenOutputAt(
 
 FILE *OpenOutput(const char *role, const char *name, bool keep) { return run.sink->Open(role, name, keep); }
 
-bool CommitOutput(FILE *f) { return run.sink->Commit(f); }
+bool FinishOutput(FILE *f) { return run.sink->Finish(f); }
+
+const char *CommitOutputs(const char *role) { return Kept(run.sink->CommitFinished(role)); }
 
 void DiscardOutput(FILE *f) { run.sink->Discard(f); }
 
@@ -182,10 +184,11 @@ class NullSink : public korvan::OutputSink {
     if (f) open_.push_back(f);
     return f;
   }
-  bool Commit(FILE *f) override {
+  bool Finish(FILE *f) override {
     Discard(f);
     return true;
   }
+  std::string CommitFinished(const char *) override { return {}; }
   void Discard(FILE *f) override {
     for (size_t i = 0; i < open_.size(); ++i)
       if (open_[i] == f) {

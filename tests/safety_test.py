@@ -202,7 +202,7 @@ def signals(korvan):
                 proc.kill()
                 proc.wait()
             shutil.rmtree(work)
-    # random_moments(korvan)
+    random_moments(korvan)
     commit_window(korvan)
     closed_pipe(korvan)
     file_size_limit(korvan)
@@ -283,6 +283,20 @@ def commit_window(korvan):
         return
     work = tempfile.mkdtemp(prefix="korvan-window-")
     try:
+        # each output is put in place once: the symbol file over the export
+        # file (the same name) too
+        every_output_run(korvan, work)
+        trace = os.path.join(work, "trace")
+        subprocess.run(["strace", "-o", trace, "-e", "trace=rename,renameat,renameat2,unlink,unlinkat",
+                        korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        calls = open(trace).read().splitlines()
+        os.remove(trace)
+        for n in EVERY_OUTPUT_NAMES:
+            onto = [c for c in calls if c.startswith("rename") and c.split(", ")[-1].startswith('"%s"' % n)]
+            check("%s is renamed into place once" % n, len(onto) == 1, "\n".join(onto))
+        removed = [c for c in calls if c.startswith("unlink") and ".korvan-" not in c]
+        check("no output is unlinked before its rename", not removed, "\n".join(removed))
         for target in ("a.lst", "a.tap", "a.bin"):
             every_output_run(korvan, work)
             old = read_outputs(work)

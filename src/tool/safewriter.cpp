@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ bool KeyOf(const char *path, FileKey &key) {
 // ============================================================ outputs
 
 const size_t kTempSize = 1100;  // a 1023-character name and the temporary suffix
-const int kMaxOutputs = 8;      // listing, image, export, symbol file and a few more
 
+// An output from its opening to its commit: open (`file` set), then
+// finished (complete in its temporary file, which replaces the old file
+// at the commit of the run), then free for the next one.
 struct OutputSlot {
   volatile sig_atomic_t live = 0;  // `temp` names a file to remove on a signal
   char temp[kTempSize];
@@ -70,20 +73,13 @@ struct OutputSlot {
   FileKey key;
   bool keyed = false;
   bool direct = false;  // a device, written in place
+  bool finished = false;
+  bool Used() const { return file || finished; }
 };
 
-OutputSlot outputs[kMaxOutputs];
-
-// Outputs finished earlier in this run, by role: an output of another role
-// may not replace one.
-struct WrittenOutput {
-  const char *role;
-  FileKey key;
-};
-std::vector<WrittenOutput> &Written() {
-  static std::vector<WrittenOutput> written;
-  return written;
-}
+// Every output of the run; changed only with the guarded signals held, so
+// that the signal handler sees it whole. A deque: slots do not move.
+std::deque<OutputSlot> outputs;
 
 std::string ClashText(const char *kind, const char *role, const char *name, const char *what, const char *other) {
   return std::string(kind) + role + " " + name + " is " + what + other;
@@ -233,6 +229,40 @@ bool PutInPlace(OutputSlot &slot) {
 
 }  // namespace
 
+namespace {
+
+// A free slot: one that served an output before, or a new one.
+OutputSlot &FreeSlot() {
+  for (OutputSlot &s : outputs)
+    if (!s.Used() && !s.live) return s;
+  const SignalsHeld held;
+  outputs.emplace_back();
+  return outputs.back();
+}
+
+// The finished output that an output of `role` at `key` follows (an OUTPUT
+// file named again, the symbol file over the export file), or null.
+OutputSlot *FinishedAt(const FileKey &key, const char *role) {
+  for (OutputSlot &s : outputs)
+    if (s.finished && s.keyed && s.key == key && MayReplace(role, s.role)) return &s;
+  return nullptr;
+}
+
+void Drop(OutputSlot &s) {
+  if (s.file) fclose(s.file);
+  s.file = nullptr;
+  s.finished = false;
+  if (!s.direct && s.live) RemoveTemp(s);
+}
+
+// Where the bytes of a kept output come from: the finished output it
+// follows, else the file of its name.
+const char *KeptFrom(const OutputSlot *earlier, const char *name) { return earlier && !earlier->direct ? earlier->temp : name; }
+
+}  // namespace
+
+SafeWriter::~SafeWriter() { DiscardAll(); }
+
 std::string SafeWriter::Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) {
   FileKey key;
   if (!KeyOf(name, key)) return {};
@@ -240,11 +270,11 @@ std::string SafeWriter::Clash(const char *role, const char *name, const std::vec
     const char *input = InputRoleOf(name, inputs);
     if (input) return ClashText("Output file is an input: ", role, name, input, "");
   }
-  for (const OutputSlot &s : outputs)
-    if (s.file && s.keyed && s.key == key && !SameRole(role, s.role))
+  for (const OutputSlot &s : outputs) {
+    if (!s.Used() || !s.keyed || !(s.key == key)) continue;
+    if (s.file ? !SameRole(role, s.role) : !MayReplace(role, s.role))
       return ClashText("Output file is used twice: ", role, name, "also the ", s.role);
-  for (const WrittenOutput &w : Written())
-    if (w.key == key && !MayReplace(role, w.role)) return ClashText("Output file is used twice: ", role, name, "also the ", w.role);
+  }
   return {};
 }
 
@@ -257,7 +287,7 @@ std::string SafeWriter::OpenOutputAt(const char *path, const std::vector<korvan:
   FileKey key;
   if (!KeyOf(path, key) || !key.base.empty()) return {};
   for (const OutputSlot &s : outputs)
-    if (s.file && s.keyed && s.key == key) {
+    if (s.Used() && s.keyed && s.key == key) {
       const char *input = InputRoleOf(path, inputs);
       return ClashText("Output file is an input: ", s.role, s.name.c_str(), input ? input : "an input", "");
     }
@@ -265,16 +295,7 @@ std::string SafeWriter::OpenOutputAt(const char *path, const std::vector<korvan:
 }
 
 FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
-  OutputSlot *slot = nullptr;
-  for (OutputSlot &s : outputs)
-    if (!s.file && !s.live) {
-      slot = &s;
-      break;
-    }
-  if (!slot) {
-    errno = EMFILE;
-    return nullptr;
-  }
+  OutputSlot *slot = &FreeSlot();
   struct stat st;
   const bool exists = stat(name, &st) == 0;
   slot->role = role;
@@ -287,9 +308,10 @@ FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
     slot->file = fopen(name, keep && exists ? "r+b" : "wb");
     return slot->file;
   }
-  slot->target = name;
+  OutputSlot *const earlier = slot->keyed ? FinishedAt(slot->key, role) : nullptr;
+  slot->target = earlier ? earlier->target : name;
   struct stat link;
-  if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+  if (!earlier && lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
     char *resolved = realpath(name, nullptr);
     if (resolved) slot->target = resolved;
     free(resolved);
@@ -298,7 +320,7 @@ FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
   const int fd = CreateTemp(*slot);
   if (fd < 0) return nullptr;
   bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : CreationMode()) == 0;
-  if (ok && keep && exists) ok = CopyInto(fd, name);
+  if (ok && keep && (exists || earlier)) ok = CopyInto(fd, KeptFrom(earlier, name));
   FILE *f = ok ? fdopen(fd, "wb") : nullptr;
   if (!f) {
     const int saved = errno;
@@ -307,37 +329,41 @@ FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
     errno = saved;
     return nullptr;
   }
+  if (earlier) Drop(*earlier);  // the new output takes its place
   slot->file = f;
   return f;
 }
 
-bool SafeWriter::Commit(FILE *f) {
+bool SafeWriter::Finish(FILE *f) {
   OutputSlot *s = SlotOf(f);
   if (!s) return false;
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
   s->file = nullptr;
-  if (!s->direct) {
-    if (ok) ok = PutInPlace(*s);
-    else RemoveTemp(*s);
+  s->finished = ok;
+  if (!ok && !s->direct) RemoveTemp(*s);
+  return ok;
+}
+
+std::string SafeWriter::CommitFinished(const char *role) {
+  std::string failed;
+  for (OutputSlot &s : outputs) {
+    if (!s.finished) continue;
+    if (failed.empty() && (!role || SameRole(role, s.role)) && !s.direct && !PutInPlace(s)) failed = s.name;
+    Drop(s);
   }
-  if (!ok) return false;
-  WrittenOutput w{s->role, FileKey()};
-  if (KeyOf(s->direct ? s->name.c_str() : s->target.c_str(), w.key)) Written().push_back(w);
-  return true;
+  DiscardAll();
+  return failed;
 }
 
 void SafeWriter::Discard(FILE *f) {
   OutputSlot *s = SlotOf(f);
-  if (!s) return;
-  fclose(f);
-  s->file = nullptr;
-  if (!s->direct) RemoveTemp(*s);
+  if (s) Drop(*s);
 }
 
 void SafeWriter::DiscardAll() {
   for (OutputSlot &s : outputs)
-    if (s.file) Discard(s.file);
+    if (s.Used()) Drop(s);
 }
 
 int SafeWriter::DeleteImage(const char *path) {

@@ -10,11 +10,13 @@
 
 class SafeWriter : public korvan::OutputSink {
  public:
+  ~SafeWriter() override;  // drops what is left
   std::string Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) override;
   std::string OpenOutputAt(const char *path, const std::vector<korvan::InputFile> &inputs) override;
   bool SameOutput(const char *a, const char *b) override;
   std::FILE *Open(const char *role, const char *name, bool keep) override;
-  bool Commit(std::FILE *f) override;
+  bool Finish(std::FILE *f) override;
+  std::string CommitFinished(const char *role) override;
   void Discard(std::FILE *f) override;
   void DiscardAll() override;
   int DeleteImage(const char *path) override;
