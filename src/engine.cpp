@@ -258,8 +258,26 @@ void BuildKeywordTables() {
   std::call_once(built, Initpi);
 }
 
-// Every output complete: all of them replace their old files at once.
+// Whether console text was lost (stdout or stderr on a full device, a
+// closed pipe whose signal is ignored); said once on stderr, which is all
+// that may still work.
+bool ConsoleFailed() {
+  if (!run.echo || run.consoleLost) return run.consoleLost;
+  const bool out = fflush(stdout) != 0 || ferror(stdout);
+  const bool err = fflush(stderr) != 0 || ferror(stderr);
+  if (out) fprintf(stderr, "Write error on the console: standard output\n");
+  if (err) fprintf(stderr, "Write error on the console: standard error\n");
+  run.consoleLost = out || err;
+  return run.consoleLost;
+}
+
+// Every output complete: all of them replace their old files at once; lost
+// console text fails the run first.
 void CommitRun() {
+  if (ConsoleFailed()) {
+    ++run.ErrorCount;
+    return;
+  }
   const char *failed = CommitOutputs(nullptr);
   if (!failed) return;
   Message("Write error (disk full?): ", failed);
@@ -321,8 +339,8 @@ int Passes(bool destGiven, std::string &imageName) {
   } else if (!run.WarningCount && run.echo) {
     printf("Sussesfully compiling!\n\n");
   }
-  if (run.echo) fflush(stdout);
-  return run.ErrorCount ? 1 : 0;
+  const bool lost = ConsoleFailed();  // the summary too
+  return run.ErrorCount || lost ? 1 : 0;
 }
 
 // The records of the run, copied out before it ends.

@@ -42,17 +42,20 @@ std::string AddressText(uint32_t address) {
 bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
   char buf[kLineSize];  // read as a line is
   const int errorsBefore = run.ErrorCount;
-  bool ok = strlen(text) < sizeof buf;
-  if (ok) {
-    strcpy(buf, text);
-    run.ModuleName = nullptr;
-    run.vorlabp = const_cast<char *>("_");
-    run.macrolabp = nullptr;
-    char *p = buf;
-    ok = ParseExpression(p, value);
-    while (IsLineBlank(*p)) ++p;
-    ok = ok && !*p && run.ErrorCount == errorsBefore;
+  if (strlen(text) >= sizeof buf) {
+    char message[64];
+    snprintf(message, sizeof message, "Expression too long for %s", option);
+    Error(message, nullptr, kErrorPass2);
+    return false;
   }
+  strcpy(buf, text);
+  run.ModuleName = nullptr;
+  run.vorlabp = const_cast<char *>("_");
+  run.macrolabp = nullptr;
+  char *p = buf;
+  bool ok = ParseExpression(p, value);
+  while (IsLineBlank(*p)) ++p;
+  ok = ok && !*p && run.ErrorCount == errorsBefore;
   if (!ok) {
     char message[64];
     snprintf(message, sizeof message, "Bad expression for %s", option);
@@ -160,6 +163,14 @@ std::vector<unsigned char> LoaderProgram(uint32_t clear, size_t blocks, uint32_t
   return program;
 }
 
+// Whether the entry is a 16-bit address, as the tape loader, the snapshots
+// and the block files take it; reported by the first of them only.
+bool EntryFits(uint32_t entry) {
+  if (!run.entryChecked) run.entryFits = CheckRange("--entry", entry, 0, 0xFFFF);
+  run.entryChecked = true;
+  return run.entryFits;
+}
+
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
   if (run.loadRuns.empty()) {
@@ -170,7 +181,7 @@ void PrepareTape(uint32_t entry) {
     Error("Tape byte beyond FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (run.taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (run.taploader && !EntryFits(entry)) return;
   const std::vector<TapChunk> chunks = TapChunks();
   std::vector<unsigned char> tap;
   if (run.taploader) {
@@ -204,7 +215,7 @@ void PrepareSnapshot(uint32_t entry) {
     Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (!EntryFits(entry)) return;
   if (run.snaspexpression && !EvaluateOption(run.stackoption, run.snaspexpression, sp)) return;
   if (sp == 0) sp = 0x10000;
   if (!CheckRange(run.stackoption, sp, kRamStart + 2, 0x10000)) return;
@@ -324,7 +335,7 @@ void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
     Error(message, AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (format.usesEntry && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (format.usesEntry && !EntryFits(entry)) return;
   machine::Image image = machine::Flatten(MachineRuns());
   if (image.bytes.size() > format.maxLength) {
     snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());

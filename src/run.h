@@ -128,6 +128,8 @@ struct EmissionState {
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once
   std::vector<MachineFile> machineFiles;
+  bool entryChecked = false, entryFits = true;  // --entry as a 16-bit address: reported once
+  bool consoleLost = false;  // console text could not be written (reported)
   std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is
   std::vector<korvan::InputFile> inputList;  // the same, as the sink is shown them
   std::string clash;                         // the text OutputClash hands out

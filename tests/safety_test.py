@@ -206,6 +206,7 @@ def signals(korvan):
     commit_window(korvan)
     closed_pipe(korvan)
     file_size_limit(korvan)
+    console_write_errors(korvan)
     closed_standard_files(korvan)
     return 0
 
@@ -358,6 +359,34 @@ def file_size_limit(korvan):
         check("file size limit: no image", not os.path.lexists(os.path.join(work, "a.bin")))
         left = temp_files(work)
         check("file size limit: no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def console_write_errors(korvan):
+    """korvan a.asm > /dev/full (and 2> /dev/full with GNU messages): a failed run, said once on stderr."""
+    work = tempfile.mkdtemp(prefix="korvan-console-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" nop\n")
+        with open(os.path.join(work, "a.bin"), "wb") as f:
+            f.write(b"old")
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=full,
+                                  stderr=subprocess.PIPE, timeout=TIMEOUT)
+        text = proc.stderr.decode("latin-1")
+        check("stdout on a full device: exit status 1", proc.returncode == 1, "status %d" % proc.returncode)
+        check("stdout on a full device: said once on stderr",
+              text == "Write error on the console: standard output\n", repr(text))
+        check("stdout on a full device: no image", not os.path.lexists(os.path.join(work, "a.bin")))
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" nop\n bogus\n")
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([korvan, "-E", "gnu", "a.asm"], cwd=work, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=full, timeout=TIMEOUT)
+        check("stderr on a full device: exit status 1", proc.returncode == 1, "status %d" % proc.returncode)
+        left = temp_files(work)
+        check("console write errors: no temporary file left", not left, " ".join(left))
     finally:
         shutil.rmtree(work)
 
