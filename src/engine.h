@@ -21,11 +21,16 @@ constexpr size_t kMaxDirectoryLength = 511;
 
 // ------------------------------------------------------------ sources
 
-// What tells two names of one file apart from two files.
+// What tells two names of one file apart from two files: device, inode
+// and the time of the inode's last change (in nanoseconds), so that an
+// inode freed and reused by another process is another file.
 struct FileIdentity {
   uint64_t device = 0, inode = 0;
+  int64_t changed = 0;
   bool known = false;
-  bool operator==(const FileIdentity &o) const { return known && o.known && device == o.device && inode == o.inode; }
+  bool operator==(const FileIdentity &o) const {
+    return known && o.known && device == o.device && inode == o.inode && changed == o.changed;
+  }
 };
 
 // An open source or binary file, read front to back.

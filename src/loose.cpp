@@ -167,6 +167,7 @@ class DiskProvider : public korvan::SourceProvider {
     if (stat(path, &st) || !S_ISREG(st.st_mode)) return id;
     id.device = (uint64_t)st.st_dev;
     id.inode = (uint64_t)st.st_ino;
+    id.changed = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
     id.known = true;
     return id;
   }

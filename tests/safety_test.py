@@ -207,6 +207,7 @@ def signals(korvan):
     closed_pipe(korvan)
     file_size_limit(korvan)
     console_write_errors(korvan)
+    concurrent_runs(korvan)
     closed_standard_files(korvan)
     return 0
 
@@ -359,6 +360,31 @@ def file_size_limit(korvan):
         check("file size limit: no image", not os.path.lexists(os.path.join(work, "a.bin")))
         left = temp_files(work)
         check("file size limit: no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def concurrent_runs(korvan):
+    """Two runs at once on the same outputs: each succeeds, every output complete."""
+    work = tempfile.mkdtemp(prefix="korvan-concurrent-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" org 8000h\nstart:\n rept 2000\n nop\n endr\nx equ 1\n export x\n")
+        args = ["-s", "-M", "a.d", "--tap=a.tap", "--hex=a.hex", "a.asm", "a.bin", "a.lst", "a.exp"]
+        run(korvan, args, work)
+        names = ["a.bin", "a.lst", "a.exp", "a.d", "a.tap", "a.hex"]
+        want = {n: open(os.path.join(work, n), "rb").read() for n in names}
+        failed = []
+        for pair in range(60):
+            procs = [subprocess.Popen([korvan] + args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT) for _ in range(2)]
+            for p in procs:
+                out = p.communicate(timeout=TIMEOUT)[0]
+                if p.returncode:
+                    failed.append(out.decode("latin-1"))
+            got = {n: open(os.path.join(work, n), "rb").read() for n in names}
+            failed += ["%s differs" % n for n in names if got[n] != want[n]]
+        check("concurrent runs: 120 runs succeed, every output complete", not failed, "\n".join(failed[:5]))
     finally:
         shutil.rmtree(work)
 

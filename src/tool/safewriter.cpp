@@ -25,24 +25,50 @@
 
 namespace {
 
-// What tells two names of one file apart from two files: device and inode
-// of an existing regular file, or, for a name where nothing stands yet, the
+// What tells two names of one file apart from two files: device, inode and
+// change time of an existing regular file (an inode another process freed
+// and reused is another file), or, for a name where nothing stands yet, the
 // directory's device and inode and the last component.
 struct FileKey {
   dev_t dev = 0;
   ino_t ino = 0;
-  std::string base;  // empty for an existing file
-  bool operator==(const FileKey &o) const { return dev == o.dev && ino == o.ino && base == o.base; }
+  int64_t changed = 0;  // 0 for a missing name (the directory changes as temporaries come and go)
+  std::string base;     // empty for an existing file
+  bool operator==(const FileKey &o) const {
+    return dev == o.dev && ino == o.ino && changed == o.changed && base == o.base;
+  }
 };
+
+int64_t ChangeTime(const struct stat &st) { return (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec; }
+
+// The name a symbolic link finally stands for, also where nothing stands
+// yet (a dangling link): an output named by a link is written there.
+std::string Resolved(const char *path) {
+  std::string name = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char to[4096];
+    const ssize_t n = readlink(name.c_str(), to, sizeof to - 1);
+    if (n <= 0) break;
+    to[n] = 0;
+    const size_t slash = name.rfind('/');
+    name = to[0] == '/' || slash == std::string::npos ? std::string(to) : name.substr(0, slash + 1) + to;
+  }
+  return name;
+}
 
 // False for something that is neither a regular file nor a missing name (a
 // device may serve any number of outputs).
-bool KeyOf(const char *path, FileKey &key) {
+bool KeyOf(const char *given, FileKey &key) {
+  const std::string resolved = Resolved(given);
+  const char *const path = resolved.c_str();
   struct stat st;
   if (stat(path, &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     key.dev = st.st_dev;
     key.ino = st.st_ino;
+    key.changed = ChangeTime(st);
     key.base.clear();
     return true;
   }
@@ -52,6 +78,7 @@ bool KeyOf(const char *path, FileKey &key) {
   if (stat(dir.c_str(), &st)) return false;
   key.dev = st.st_dev;
   key.ino = st.st_ino;
+  key.changed = 0;
   key.base = slash ? slash + 1 : path;
   return true;
 }
@@ -92,7 +119,8 @@ const char *InputRoleOf(const char *path, const std::vector<korvan::InputFile> &
   if (!KeyOf(path, key) || !key.base.empty()) return nullptr;
   for (size_t i = 0; i < inputs.size(); ++i) {
     const korvan::FileIdentity &id = inputs[i].identity;
-    if (!id.known || id.device != (uint64_t)key.dev || id.inode != (uint64_t)key.ino) continue;
+    if (!id.known || id.device != (uint64_t)key.dev || id.inode != (uint64_t)key.ino || id.changed != key.changed)
+      continue;
     if (i == 0) return "the source";
     return inputs[i].binary ? "a binary include" : "an included file";
   }
@@ -113,6 +141,17 @@ OutputSlot *SlotOf(FILE *f) {
 }
 
 bool IsDevicePath(const char *name) { return !strncmp(name, "/dev/", 5) || !strncmp(name, "/proc/", 6); }
+
+// What a pipe or a socket at `name` is called, outside /dev/ (where
+// /dev/stdout may be one, written in place); null for anything else.
+// Opening either would block the run or fail.
+const char *SpecialFileAt(const char *name) {
+  struct stat st;
+  if (IsDevicePath(name) || stat(name, &st) != 0) return nullptr;
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return nullptr;
+}
 
 mode_t CreationMode() {
   static const mode_t mask = [] {
@@ -264,6 +303,8 @@ const char *KeptFrom(const OutputSlot *earlier, const char *name) { return earli
 SafeWriter::~SafeWriter() { DiscardAll(); }
 
 std::string SafeWriter::Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) {
+  const char *special = SpecialFileAt(name);
+  if (special) return ClashText("Output file is not a file: ", role, name, special, "");
   FileKey key;
   if (!KeyOf(name, key)) return {};
   if (key.base.empty()) {
@@ -310,12 +351,7 @@ FILE *SafeWriter::Open(const char *role, const char *name, bool keep) {
   }
   OutputSlot *const earlier = slot->keyed ? FinishedAt(slot->key, role) : nullptr;
   slot->target = earlier ? earlier->target : name;
-  struct stat link;
-  if (!earlier && lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
-    char *resolved = realpath(name, nullptr);
-    if (resolved) slot->target = resolved;
-    free(resolved);
-  }
+  if (!earlier) slot->target = Resolved(name);
   if (!TempName(slot->target, slot->temp)) return nullptr;
   const int fd = CreateTemp(*slot);
   if (fd < 0) return nullptr;
