@@ -61,13 +61,15 @@ bool PathExists(const char *path) { return run.sink->PathExists(path); }
 // ============================================================ inputs
 
 const char *NoteInputFile(const char *path, bool binary) {
-  for (const korvan::InputFile &f : run.inputFiles)
-    if (f.path == path) return f.path.c_str();
+  const auto known = run.inputByPath.find(path);
+  if (known != run.inputByPath.end()) return run.inputFiles[known->second].path.c_str();
   korvan::InputFile f;
   f.path = path;
   f.identity = run.provider->Identity(path);
   f.binary = binary;
-  run.inputFiles.push_back(f);
+  run.inputByPath.emplace(f.path, run.inputFiles.size());
+  run.inputList.push_back(f);
+  run.inputFiles.push_back(std::move(f));
   return run.inputFiles.back().path.c_str();
 }
 
@@ -79,10 +81,7 @@ const char *InputFilePath(int index) { return run.inputFiles[(size_t)index].path
 
 namespace {
 
-const std::vector<korvan::InputFile> &Inputs() {
-  run.inputList.assign(run.inputFiles.begin(), run.inputFiles.end());
-  return run.inputList;
-}
+const std::vector<korvan::InputFile> &Inputs() { return run.inputList; }
 
 const char *Kept(std::string text) {
   if (text.empty()) return nullptr;

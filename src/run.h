@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -132,6 +133,7 @@ struct EmissionState {
   bool consoleLost = false;  // console text could not be written (reported)
   std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is
   std::vector<korvan::InputFile> inputList;  // the same, as the sink is shown them
+  std::unordered_map<std::string, size_t> inputByPath;  // index in inputFiles
   std::string clash;                         // the text OutputClash hands out
 };
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -112,19 +113,44 @@ std::string ClashText(const char *kind, const char *role, const char *name, cons
   return std::string(kind) + role + " " + name + " is " + what + other;
 }
 
+// The inputs of the run by identity, the first of each, indexed as the
+// list grows (a run may read tens of thousands of files).
+struct IdentityHash {
+  size_t operator()(const korvan::FileIdentity &id) const {
+    return std::hash<uint64_t>()(id.inode * 0x9E3779B97F4A7C15ull ^ id.device ^ (uint64_t)id.changed);
+  }
+};
+struct InputIndex {
+  const std::vector<korvan::InputFile> *list = nullptr;
+  size_t indexed = 0;
+  std::unordered_map<korvan::FileIdentity, size_t, IdentityHash> byIdentity;
+};
+InputIndex inputIndex;
+
+// The index in `inputs` of the file with identity `id`, or -1.
+long InputIndexOf(const korvan::FileIdentity &id, const std::vector<korvan::InputFile> &inputs) {
+  InputIndex &x = inputIndex;
+  if (x.list != &inputs || x.indexed > inputs.size()) x = InputIndex{&inputs, 0, {}};
+  for (; x.indexed < inputs.size(); ++x.indexed)
+    if (inputs[x.indexed].identity.known) x.byIdentity.emplace(inputs[x.indexed].identity, x.indexed);
+  const auto found = x.byIdentity.find(id);
+  return found == x.byIdentity.end() ? -1 : (long)found->second;
+}
+
 // The role of the input that `path` is ("the source", "an included file",
 // "a binary include"), or null when it is none of them.
 const char *InputRoleOf(const char *path, const std::vector<korvan::InputFile> &inputs) {
   FileKey key;
   if (!KeyOf(path, key) || !key.base.empty()) return nullptr;
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    const korvan::FileIdentity &id = inputs[i].identity;
-    if (!id.known || id.device != (uint64_t)key.dev || id.inode != (uint64_t)key.ino || id.changed != key.changed)
-      continue;
-    if (i == 0) return "the source";
-    return inputs[i].binary ? "a binary include" : "an included file";
-  }
-  return nullptr;
+  korvan::FileIdentity id;
+  id.device = (uint64_t)key.dev;
+  id.inode = (uint64_t)key.ino;
+  id.changed = key.changed;
+  id.known = true;
+  const long i = InputIndexOf(id, inputs);
+  if (i < 0) return nullptr;
+  if (i == 0) return "the source";
+  return inputs[(size_t)i].binary ? "a binary include" : "an included file";
 }
 
 bool SameRole(const char *a, const char *b) { return !strcmp(a, b); }
@@ -299,6 +325,8 @@ void Drop(OutputSlot &s) {
 const char *KeptFrom(const OutputSlot *earlier, const char *name) { return earlier && !earlier->direct ? earlier->temp : name; }
 
 }  // namespace
+
+SafeWriter::SafeWriter() { inputIndex = InputIndex(); }
 
 SafeWriter::~SafeWriter() { DiscardAll(); }
 

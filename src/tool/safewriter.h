@@ -10,6 +10,7 @@
 
 class SafeWriter : public korvan::OutputSink {
  public:
+  SafeWriter();
   ~SafeWriter() override;  // drops what is left
   std::string Clash(const char *role, const char *name, const std::vector<korvan::InputFile> &inputs) override;
   std::string OpenOutputAt(const char *path, const std::vector<korvan::InputFile> &inputs) override;
