@@ -155,6 +155,7 @@ struct ListingState {
 
 // The statement being parsed.
 struct StatementState {
+  uint32_t overflows = 0;  // constants read as their low bits so far, in either pass (reported in pass 2)
   char sline[2048] = {};  // statement text after substitution
   char *lp = sline;       // statement cursor
   char *bp = sline;       // start of the statement word
