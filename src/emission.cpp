@@ -37,8 +37,33 @@ inline void PutDest(int value) {
 // Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
 // in the order emitted, in runs of consecutive load addresses. Only the
 // emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
+namespace {
+
+// Where `n` bytes loaded at `address` go when only the snapshots need them:
+// into the 64 KiB memory, or dropped when they do not fit it (the
+// snapshot reports them outside 4000h-FFFFh).
+unsigned char *LoadIntoMemory(uint32_t address, uint32_t n) {
+  LoadMemory &m = run.loadMemory;
+  if (!m.any) m.first = address;
+  m.any = true;
+  const uint64_t end = (uint64_t)address + n;
+  if (!m.outside && (address < 0x4000 || end > 0x10000)) {
+    m.outside = true;
+    m.firstOutside = address < 0x4000 || address > 0xFFFF ? address : 0x10000;
+  }
+  if (end > 0x10000) {
+    if (m.spill.size() < n) m.spill.resize(n);
+    return m.spill.data();
+  }
+  memset(m.written.data() + address, 1, n);
+  return m.bytes.data() + address;
+}
+
+}  // namespace
+
 [[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
   const uint32_t address = at + run.loaddelta;
+  if (run.loadMemory.on) return LoadIntoMemory(address, n);
   if (run.loadRuns.empty() || run.loadRuns.back().address + run.loadRuns.back().length != address ||
       run.loadRuns.back().length > UINT32_MAX - n)
     run.loadRuns.push_back({address, 0, run.loadBytes.size()});

@@ -314,6 +314,13 @@ int Passes(bool destGiven, std::string &imageName) {
   run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
                      run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
                      run.z80filename[0] || run.srecfilename[0];
+  run.loadMemory.on = (run.snafilename[0] || run.z80filename[0]) && !run.tapfilename[0] && !run.hexfilename[0] &&
+                      !run.tzxfilename[0] && !run.cdtfilename[0] && !run.amsdosfilename[0] &&
+                      !run.plus3dosfilename[0] && !run.msxfilename[0] && !run.srecfilename[0];
+  if (run.loadMemory.on) {
+    run.loadMemory.bytes.assign(0x10000, 0);
+    run.loadMemory.written.assign(0x10000, 0);
+  }
   OpenDest();
   OpenFile(run.sourcefilename);
   WarnOpenComment();

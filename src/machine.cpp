@@ -205,13 +205,40 @@ void PrepareTape(uint32_t entry) {
 
 const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 
+// Whether any byte was loaded in pass 2.
+bool AnythingLoaded() { return run.loadMemory.on ? run.loadMemory.any : !run.loadRuns.empty(); }
+
+// The first load address outside RAM (4000h-FFFFh), in emission order.
+bool FirstOutsideRam(uint32_t &bad) {
+  if (!run.loadMemory.on) return FirstOutside(kRamStart, 0xFFFF, bad);
+  bad = run.loadMemory.firstOutside;
+  return run.loadMemory.outside;
+}
+
+// The loaded bytes into the RAM of a snapshot, the last at each address,
+// and which addresses they took.
+void LoadRam(unsigned char *ram, std::vector<bool> &used) {
+  if (run.loadMemory.on) {
+    for (uint32_t a = kRamStart; a <= 0xFFFF; ++a)
+      if (run.loadMemory.written[a]) {
+        ram[a - kRamStart] = run.loadMemory.bytes[a];
+        used[a - kRamStart] = true;
+      }
+    return;
+  }
+  for (const LoadRun &r : run.loadRuns) {
+    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
+    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
+  }
+}
+
 void PrepareSnapshot(uint32_t entry) {
   uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
-  if (run.loadRuns.empty()) {
+  if (!AnythingLoaded()) {
     Error("No code for the snapshot", nullptr, kErrorPass2);
     return;
   }
-  if (FirstOutside(kRamStart, 0xFFFF, bad)) {
+  if (FirstOutsideRam(bad)) {
     Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
@@ -224,10 +251,7 @@ void PrepareSnapshot(uint32_t entry) {
   std::vector<bool> used(kRamSize, false);
   unsigned char *const ram = sna.data() + kSnaHeader;
   memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
-  for (const LoadRun &r : run.loadRuns) {
-    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
-    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
-  }
+  LoadRam(ram, used);
   for (uint32_t a = stored; a < stored + 2; ++a)
     if (used[a - kRamStart]) {
       Error("Snapshot stack overwrites the image", AddressText(a).c_str(), kErrorPass2);
@@ -356,7 +380,7 @@ void PrepareSRecords(bool withEntry, uint32_t entry) {
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
-  uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  uint32_t entry = run.loadMemory.on ? run.loadMemory.first : run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
   const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
   bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
   for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);

@@ -103,6 +103,19 @@ struct LoadRun {
   size_t offset;  // of its first byte in loadBytes
 };
 
+// The bytes of pass 2 when only the snapshots use them: a Z80 address
+// space and which of its bytes were loaded, whatever the amount emitted.
+struct LoadMemory {
+  bool on = false;
+  std::vector<unsigned char> bytes;    // 64 KiB, the last byte loaded at each address
+  std::vector<unsigned char> written;  // 1 where a byte was loaded
+  std::vector<unsigned char> spill;    // a load that does not fit the 64 KiB, dropped
+  bool any = false;
+  uint32_t first = 0;  // address of the first byte loaded
+  bool outside = false;
+  uint32_t firstOutside = 0;  // the first load address outside 4000h-FFFFh, as for the runs
+};
+
 struct MachineFile {
   const char *role;
   const char *name;
@@ -125,6 +138,7 @@ struct EmissionState {
   bool destDone = false;  // the last image is complete under its name
   std::vector<unsigned char> loadBytes;
   std::vector<LoadRun> loadRuns;
+  LoadMemory loadMemory;
   int loadtracking = 0;
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once

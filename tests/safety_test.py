@@ -207,6 +207,7 @@ def signals(korvan):
     closed_pipe(korvan)
     file_size_limit(korvan)
     console_write_errors(korvan)
+    snapshot_from_memory(korvan)
     concurrent_runs(korvan)
     closed_standard_files(korvan)
     return 0
@@ -385,6 +386,32 @@ def concurrent_runs(korvan):
             got = {n: open(os.path.join(work, n), "rb").read() for n in names}
             failed += ["%s differs" % n for n in names if got[n] != want[n]]
         check("concurrent runs: 120 runs succeed, every output complete", not failed, "\n".join(failed[:5]))
+    finally:
+        shutil.rmtree(work)
+
+
+def snapshot_from_memory(korvan):
+    """--sna alone keeps a 64 KiB memory, not the bytes: the same snapshots as with the runs kept (--hex on)."""
+    work = tempfile.mkdtemp(prefix="korvan-memory-")
+    try:
+        source = (" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
+                  " org 0FFE0h\n incbin \"f.bin\"\n org 6000h\n rept 3\n ds 100,3\n endr\n")
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(source)
+        with open(os.path.join(work, "f.bin"), "wb") as f:
+            f.write(bytes(range(16)))
+        alone = run(korvan, ["-q", "--sna=a.sna", "--z80=a.z80", "--entry=start", "a.asm"], work)
+        got = [open(os.path.join(work, n), "rb").read() for n in ("a.sna", "a.z80")]
+        both = run(korvan, ["-q", "--sna=a.sna", "--z80=a.z80", "--hex=a.hex", "--entry=start", "a.asm"], work)
+        want = [open(os.path.join(work, n), "rb").read() for n in ("a.sna", "a.z80")]
+        check("snapshot from memory: both runs succeed", alone.returncode == 0 and both.returncode == 0,
+              alone.stdout.decode("latin-1") + both.stdout.decode("latin-1"))
+        check("snapshot from memory: the same .sna and .z80", got == want)
+        with open(os.path.join(work, "b.asm"), "w") as f:
+            f.write(" org 3000h\n nop\n")
+        outside = run(korvan, ["-q", "--sna=b.sna", "b.asm"], work).stdout.decode("latin-1")
+        check("snapshot from memory: a byte outside RAM is reported",
+              "**Error** Snapshot byte outside 4000h-FFFFh: 3000h\n" in outside, outside)
     finally:
         shutil.rmtree(work)
 
