@@ -14,6 +14,7 @@
 #include "io.h"
 #include "listing.h"
 #include "loose.h"
+#include "machine.h"
 #include "run.h"
 
 namespace {
@@ -39,31 +40,52 @@ inline void PutDest(int value) {
 // emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
 namespace {
 
-// Where `n` bytes loaded at `address` go when only the snapshots need them:
-// into the 64 KiB memory, or dropped when they do not fit it (the
-// snapshot reports them outside 4000h-FFFFh).
-unsigned char *LoadIntoMemory(uint32_t address, uint32_t n) {
+// The first load address and the first one outside 4000h-FFFFh, as the
+// load runs would give them.
+void NoteLoad(uint32_t address, uint32_t n) {
   LoadMemory &m = run.loadMemory;
   if (!m.any) m.first = address;
   m.any = true;
-  const uint64_t end = (uint64_t)address + n;
-  if (!m.outside && (address < 0x4000 || end > 0x10000)) {
+  if (!m.outside && (address < 0x4000 || (uint64_t)address + n > 0x10000)) {
     m.outside = true;
     m.firstOutside = address < 0x4000 || address > 0xFFFF ? address : 0x10000;
   }
-  if (end > 0x10000) {
-    if (m.spill.size() < n) m.spill.resize(n);
-    return m.spill.data();
-  }
-  memset(m.written.data() + address, 1, n);
-  return m.bytes.data() + address;
+}
+
+// Bytes loaded into the 64 KiB memory; those beyond it are dropped (the
+// snapshot reports them outside 4000h-FFFFh).
+void LoadIntoMemory(uint32_t address, const unsigned char *data, uint32_t n) {
+  if ((uint64_t)address + n > 0x10000) return;
+  memcpy(run.loadMemory.bytes.data() + address, data, n);
+  memset(run.loadMemory.written.data() + address, 1, n);
+}
+
+// Room for a load: it is fed on to the memory and the HEX stream at the
+// next one, once its caller has filled it.
+unsigned char *StageLoad(uint32_t address, uint32_t n) {
+  FlushLoads();
+  NoteLoad(address, n);
+  LoadMemory &m = run.loadMemory;
+  if (m.staged.size() < n) m.staged.resize(n);
+  m.stagedAddress = address;
+  m.stagedLength = n;
+  return m.staged.data();
 }
 
 }  // namespace
 
+void FlushLoads() {
+  LoadMemory &m = run.loadMemory;
+  const uint32_t n = m.stagedLength;
+  if (!n) return;
+  m.stagedLength = 0;
+  if (m.on) LoadIntoMemory(m.stagedAddress, m.staged.data(), n);
+  if (run.hexStream.on) StreamHex(m.stagedAddress, m.staged.data(), n);
+}
+
 [[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
   const uint32_t address = at + run.loaddelta;
-  if (run.loadMemory.on) return LoadIntoMemory(address, n);
+  if (run.loadMemory.streamed) return StageLoad(address, n);
   if (run.loadRuns.empty() || run.loadRuns.back().address + run.loadRuns.back().length != address ||
       run.loadRuns.back().length > UINT32_MAX - n)
     run.loadRuns.push_back({address, 0, run.loadBytes.size()});

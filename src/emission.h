@@ -68,5 +68,8 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value);
 // Room for `n` (> 0) bytes emitted from `at` on, in the load runs; a new
 // run begins unless they follow the last one.
 unsigned char *LoadSpace(uint32_t at, uint32_t n);
+// Without load runs (only the snapshots and the HEX file use the bytes),
+// hands the last load on to them.
+void FlushLoads();
 
 #endif

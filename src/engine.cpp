@@ -271,6 +271,21 @@ bool ConsoleFailed() {
   return run.consoleLost;
 }
 
+// Where the bytes of pass 2 go for the machine files: load runs for the
+// files built after the passes from them (tapes, block files, S-records);
+// without those, a 64 KiB memory for the snapshots and a stream for HEX.
+void PlanLoads() {
+  const bool runs = run.tapfilename[0] || run.tzxfilename[0] || run.cdtfilename[0] || run.amsdosfilename[0] ||
+                    run.plus3dosfilename[0] || run.msxfilename[0] || run.srecfilename[0];
+  LoadMemory &m = run.loadMemory;
+  m.streamed = run.loadtracking && !runs;
+  m.on = m.streamed && (run.snafilename[0] || run.z80filename[0]);
+  run.hexStream.on = m.streamed && run.hexfilename[0];
+  if (!m.on) return;
+  m.bytes.assign(0x10000, 0);
+  m.written.assign(0x10000, 0);
+}
+
 // Every output complete: all of them replace their old files at once; lost
 // console text fails the run first.
 void CommitRun() {
@@ -314,13 +329,7 @@ int Passes(bool destGiven, std::string &imageName) {
   run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
                      run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
                      run.z80filename[0] || run.srecfilename[0];
-  run.loadMemory.on = (run.snafilename[0] || run.z80filename[0]) && !run.tapfilename[0] && !run.hexfilename[0] &&
-                      !run.tzxfilename[0] && !run.cdtfilename[0] && !run.amsdosfilename[0] &&
-                      !run.plus3dosfilename[0] && !run.msxfilename[0] && !run.srecfilename[0];
-  if (run.loadMemory.on) {
-    run.loadMemory.bytes.assign(0x10000, 0);
-    run.loadMemory.written.assign(0x10000, 0);
-  }
+  PlanLoads();
   OpenDest();
   OpenFile(run.sourcefilename);
   WarnOpenComment();

@@ -206,7 +206,7 @@ void PrepareTape(uint32_t entry) {
 const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 
 // Whether any byte was loaded in pass 2.
-bool AnythingLoaded() { return run.loadMemory.on ? run.loadMemory.any : !run.loadRuns.empty(); }
+bool AnythingLoaded() { return run.loadMemory.streamed ? run.loadMemory.any : !run.loadRuns.empty(); }
 
 // The first load address outside RAM (4000h-FFFFh), in emission order.
 bool FirstOutsideRam(uint32_t &bad) {
@@ -293,7 +293,44 @@ void HexUpper(std::string &hex, uint32_t upper) {
   HexRecord(hex, 0x04, 0, data, 2);
 }
 
+// The streamed records not yet written go to the HEX file, opened with the
+// first of them that do not fit the buffer (or at the end), so that a small
+// one is opened after the passes as the other machine files are.
+void WriteHexText() {
+  HexStream &h = run.hexStream;
+  if (h.text.empty()) return;
+  if (!h.file) h.file = OpenOutputFile("HEX file", run.hexfilename);
+  if (fwrite(h.text.data(), 1, h.text.size(), h.file) != h.text.size()) WriteError(run.hexfilename);
+  h.text.clear();
+}
+
+// The record being gathered is complete.
+void EndHexRecord() {
+  HexStream &h = run.hexStream;
+  if (!h.recordLength) return;
+  if (h.recordAddress >> 16 != h.upper) HexUpper(h.text, h.upper = h.recordAddress >> 16);
+  HexRecord(h.text, 0x00, h.recordAddress, h.record, h.recordLength);
+  h.recordLength = 0;
+  if (h.text.size() >= 65536) WriteHexText();
+}
+
+// The entry and end records after the streamed ones.
+void EndHexStream(bool withEntry, uint32_t entry) {
+  EndHexRecord();
+  std::string &hex = run.hexStream.text;
+  if (withEntry) {
+    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
+                                    (unsigned char)(entry >> 8), (unsigned char)entry};
+    HexRecord(hex, 0x05, 0, start, 4);
+  }
+  HexRecord(hex, 0x01, 0, nullptr, 0);
+}
+
 void PrepareHex(bool withEntry, uint32_t entry) {
+  if (run.hexStream.on) {
+    EndHexStream(withEntry, entry);
+    return;
+  }
   std::string hex;
   uint32_t upper = 0;  // the upper 16 address bits in force
   for (const LoadRun &r : run.loadRuns) {
@@ -380,7 +417,8 @@ void PrepareSRecords(bool withEntry, uint32_t entry) {
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
-  uint32_t entry = run.loadMemory.on ? run.loadMemory.first : run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  FlushLoads();
+  uint32_t entry = run.loadMemory.streamed ? run.loadMemory.first : run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
   const bool spectrumTape = run.tapfilename[0] || run.tzxfilename[0];
   bool entryUsed = (spectrumTape && run.taploader) || run.snafilename[0] || run.z80filename[0] || run.hexfilename[0] || run.srecfilename[0];
   for (const BlockFormat &f : kBlockFormats) entryUsed = entryUsed || (f.name[0] && f.usesEntry);
@@ -395,7 +433,25 @@ void PrepareMachineFiles() {
     if (f.name[0]) PrepareBlockFile(f, entry);
 }
 
+// Records of a run as it grows: up to 16 bytes, none across a 64 KiB
+// boundary, as PrepareHex cuts the runs it keeps.
+void StreamHex(uint32_t address, const unsigned char *data, uint32_t n) {
+  HexStream &h = run.hexStream;
+  if (h.recordLength && address != h.recordAddress + h.recordLength) EndHexRecord();
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!h.recordLength) h.recordAddress = address + i;
+    h.record[h.recordLength++] = data[i];
+    if (h.recordLength == 16 || ((h.recordAddress + h.recordLength) & 0xFFFF) == 0) EndHexRecord();
+  }
+}
+
 void WriteMachineFiles() {
   if (run.ErrorCount) return;
+  if (run.hexStream.on) {
+    WriteHexText();
+    FILE *const f = run.hexStream.file;
+    run.hexStream.file = nullptr;
+    if (f) CloseOutputFile(f, run.hexfilename);
+  }
   for (const MachineFile &f : run.machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
 }

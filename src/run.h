@@ -107,13 +107,26 @@ struct LoadRun {
 // space and which of its bytes were loaded, whatever the amount emitted.
 struct LoadMemory {
   bool on = false;
+  bool streamed = false;  // no load runs kept: the bytes go to the memory and the HEX stream
+  std::vector<unsigned char> staged;  // the last load, fed on at the next (its caller fills it)
+  uint32_t stagedAddress = 0, stagedLength = 0;
   std::vector<unsigned char> bytes;    // 64 KiB, the last byte loaded at each address
   std::vector<unsigned char> written;  // 1 where a byte was loaded
-  std::vector<unsigned char> spill;    // a load that does not fit the 64 KiB, dropped
   bool any = false;
   uint32_t first = 0;  // address of the first byte loaded
   bool outside = false;
   uint32_t firstOutside = 0;  // the first load address outside 4000h-FFFFh, as for the runs
+};
+
+// The HEX file written as pass 2 loads its bytes: the records of the runs
+// as they grow, the same as when they are built after the passes.
+struct HexStream {
+  bool on = false;
+  FILE *file = nullptr;
+  std::string text;  // records not yet written
+  uint32_t upper = 0;  // the upper 16 address bits in force
+  unsigned char record[16] = {};
+  uint32_t recordAddress = 0, recordLength = 0;
 };
 
 struct MachineFile {
@@ -139,6 +152,7 @@ struct EmissionState {
   std::vector<unsigned char> loadBytes;
   std::vector<LoadRun> loadRuns;
   LoadMemory loadMemory;
+  HexStream hexStream;
   int loadtracking = 0;
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once

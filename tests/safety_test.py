@@ -407,6 +407,16 @@ def snapshot_from_memory(korvan):
         check("snapshot from memory: both runs succeed", alone.returncode == 0 and both.returncode == 0,
               alone.stdout.decode("latin-1") + both.stdout.decode("latin-1"))
         check("snapshot from memory: the same .sna and .z80", got == want)
+        # HEX streamed as pass 2 loads (alone) and built from the runs (with --srec)
+        with open(os.path.join(work, "h.asm"), "w") as f:
+            f.write(" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
+                    " org 0FFF8h\n ds 20,5\n incbin \"f.bin\"\n org 6000h\n rept 3\n ds 100,3\n endr\n")
+        streamed = run(korvan, ["-q", "--hex=s.hex", "--entry=start", "h.asm"], work)
+        built = run(korvan, ["-q", "--hex=r.hex", "--srec=r.srec", "--entry=start", "h.asm"], work)
+        check("HEX streamed: both runs succeed", streamed.returncode == 0 and built.returncode == 0,
+              streamed.stdout.decode("latin-1") + built.stdout.decode("latin-1"))
+        s_hex, r_hex = (open(os.path.join(work, n), "rb").read() for n in ("s.hex", "r.hex"))
+        check("HEX streamed: the same records as built from the runs", s_hex == r_hex and s_hex.count(b"\n") > 20)
         with open(os.path.join(work, "b.asm"), "w") as f:
             f.write(" org 3000h\n nop\n")
         outside = run(korvan, ["-q", "--sna=b.sna", "b.asm"], work).stdout.decode("latin-1")
