@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "emission.h"
 #include "io.h"
 #include "listing.h"
 #include "loose.h"
@@ -295,13 +296,7 @@ void Warning(const char *message, const char *context) {
   ReportHiddenErrors();
   if (status && !run.exiting) {
     run.exiting = true;
-    if (run.pass == 2 && run.destopen) {
-      if (run.output) DiscardOutput(run.output);
-      run.output = nullptr;
-      run.destopen = 0;
-      DeleteImage(run.destfilename);
-    }
-    CloseList();
+    FailOutputs();
   }
   DiscardOutputs();
   if (run.echo) fflush(stdout);
@@ -314,6 +309,13 @@ void Warning(const char *message, const char *context) {
   d.message = clash;
   d.fatal = true;
   Show(std::move(d));
+  // Refused after pass 2 (a late output), the run commits its listing, now
+  // complete, and no other file; the image name may be the refused one's
+  // and is left alone. Refused before, it ends with nothing written.
+  if (run.destDone && !run.exiting) {
+    run.exiting = true;
+    CommitListingAlone();
+  }
   DiscardOutputs();
   if (run.echo) fflush(stdout);
   throw AssemblyEnd{1, true};

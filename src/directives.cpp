@@ -253,6 +253,10 @@ void dirSIZE() {
     Error("Syntax error", run.bp, kErrorOnce);
     return;
   }
+  if (IsNegative(val)) {  // a wrapped length: 4 GB of padding
+    Error("Negative size?", nullptr, kErrorPass1);
+    return;
+  }
   if (run.pass == 2) {
     if (run.size != -1 && (int32_t)val != run.size) Error("Multiple sizes?", nullptr, kErrorPass2);
     return;
@@ -413,7 +417,10 @@ void ReplayBody(CStringList *body, CStringList *stop, uint32_t count, const Open
 
 void Repeat(const RepeatKind &kind) {
   uint32_t count;
+  const uint32_t overflowsBefore = run.overflows;
   if (!ParseValueNeededNow(count)) return;
+  // A count read as its low bits (reported in pass 2) repeats nothing.
+  if (run.overflows != overflowsBefore) count = 0;
   if (IsNegative(count)) {
     Error(kind.badCount, nullptr, kErrorOnce);
     return;
@@ -601,6 +608,8 @@ void dirINCBIN() {
   char name[kFileNameSize];
   CopyBounded(name, getfilename(run.lp), sizeof name);
   int offset = -1, length = -1;
+  bool negative = false;  // a value given that reads as negative: it would wrap
+  const uint32_t overflowsBefore = run.overflows;
   if (comma(run.lp)) {
     const bool skipOffset = comma(run.lp);
     uint32_t val;
@@ -608,14 +617,22 @@ void dirINCBIN() {
       Error("Syntax error", run.bp, kErrorOnce);
       return;
     }
+    negative = IsNegative(val);
     (skipOffset ? length : offset) = (int)val;
     if (!skipOffset && comma(run.lp)) {
       if (!ParseExpression(run.lp, val)) {
         Error("Syntax error", run.bp, kErrorOnce);
         return;
       }
+      negative = negative || IsNegative(val);
       length = (int)val;
     }
+  }
+  // A value read as its low bits (reported in pass 2) includes nothing.
+  if (run.overflows != overflowsBefore) return;
+  if (negative) {
+    Error("Negative offset or length?", nullptr, kErrorPass1);
+    return;
   }
   BinIncFile(name, offset, length);
 }

@@ -14,6 +14,7 @@
 #include "io.h"
 #include "listing.h"
 #include "loose.h"
+#include "machine.h"
 #include "run.h"
 
 namespace {
@@ -37,8 +38,54 @@ inline void PutDest(int value) {
 // Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
 // in the order emitted, in runs of consecutive load addresses. Only the
 // emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
+namespace {
+
+// The first load address and the first one outside 4000h-FFFFh, as the
+// load runs would give them.
+void NoteLoad(uint32_t address, uint32_t n) {
+  LoadMemory &m = run.loadMemory;
+  if (!m.any) m.first = address;
+  m.any = true;
+  if (!m.outside && (address < 0x4000 || (uint64_t)address + n > 0x10000)) {
+    m.outside = true;
+    m.firstOutside = address < 0x4000 || address > 0xFFFF ? address : 0x10000;
+  }
+}
+
+// Bytes loaded into the 64 KiB memory; those beyond it are dropped (the
+// snapshot reports them outside 4000h-FFFFh).
+void LoadIntoMemory(uint32_t address, const unsigned char *data, uint32_t n) {
+  if ((uint64_t)address + n > 0x10000) return;
+  memcpy(run.loadMemory.bytes.data() + address, data, n);
+  memset(run.loadMemory.written.data() + address, 1, n);
+}
+
+// Room for a load: it is fed on to the memory and the HEX stream at the
+// next one, once its caller has filled it.
+unsigned char *StageLoad(uint32_t address, uint32_t n) {
+  FlushLoads();
+  NoteLoad(address, n);
+  LoadMemory &m = run.loadMemory;
+  if (m.staged.size() < n) m.staged.resize(n);
+  m.stagedAddress = address;
+  m.stagedLength = n;
+  return m.staged.data();
+}
+
+}  // namespace
+
+void FlushLoads() {
+  LoadMemory &m = run.loadMemory;
+  const uint32_t n = m.stagedLength;
+  if (!n) return;
+  m.stagedLength = 0;
+  if (m.on) LoadIntoMemory(m.stagedAddress, m.staged.data(), n);
+  if (run.hexStream.on) StreamHex(m.stagedAddress, m.staged.data(), n);
+}
+
 [[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
   const uint32_t address = at + run.loaddelta;
+  if (run.loadMemory.streamed) return StageLoad(address, n);
   if (run.loadRuns.empty() || run.loadRuns.back().address + run.loadRuns.back().length != address ||
       run.loadRuns.back().length > UINT32_MAX - n)
     run.loadRuns.push_back({address, 0, run.loadBytes.size()});
@@ -58,12 +105,6 @@ const char *OpeningRole(const char *role) {
   return role;
 }
 
-// A write failure leaves no image, also one completed before.
-[[noreturn]] void OutputWriteError(const char *name) {
-  if (run.destDone && PathExists(run.destfilename)) DeleteImage(run.destfilename);
-  WriteError(name);
-}
-
 }  // namespace
 
 void CheckOutputName(const char *role, const char *name) {
@@ -75,12 +116,12 @@ FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
   CheckOutputName(role, name);
   FILE *f = OpenOutput(role, name, keep);
   if (f) return f;
-  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) OutputWriteError(name);
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) WriteError(name);
   ErrorOpeningFile(OpeningRole(role), name);
 }
 
 void CloseOutputFile(FILE *f, const char *name) {
-  if (!CommitOutput(f)) OutputWriteError(name);
+  if (!FinishOutput(f)) WriteError(name);
 }
 
 [[noreturn]] void ErrorOpeningFile(const char *role, const char *name) { OpeningFailed(FilePlace(), role, name); }
@@ -198,7 +239,8 @@ void WriteDest() {
 
 void OpenDest(int mode) {
   run.destlen = 0;
-  if (mode && !FileExists(run.destfilename)) mode = 0;
+  // With a mode the image starts from the file of its name, or from the
+  // one finished under it earlier in the run; from nothing where neither is.
   run.output = OpenOutputFile("image", run.destfilename, mode != 0);
   setvbuf(run.output, nullptr, _IONBF, 0);  // destbuf is the buffer: one write per flush
   run.destopen = 1;
@@ -255,7 +297,7 @@ void CommitDest() {
   FILE *const f = run.output;
   run.output = nullptr;
   // destopen stays set for the message, so that a failed file is deleted
-  if (!CommitOutput(f)) WriteError(run.destfilename);
+  if (!FinishOutput(f)) WriteError(run.destfilename);
   run.destopen = 0;
 }
 
@@ -275,6 +317,21 @@ void EndDest() {
 void CloseDest() {
   FinishDest();
   CommitDest();
+}
+
+void CommitListingAlone() {
+  if (run.output) DiscardOutput(run.output);
+  run.output = nullptr;
+  run.destopen = 0;
+  CloseList();
+  const char *failed = CommitOutputs({"listing"});
+  if (failed) Message("Write error (disk full?): ", failed);
+}
+
+void FailOutputs() {
+  const bool imageBegun = run.pass == 2 && (run.destopen || run.destDone);
+  CommitListingAlone();
+  if (imageBegun && PathExists(run.destfilename)) DeleteImage(run.destfilename);
 }
 
 void Close() {
@@ -355,7 +412,7 @@ void WriteOutputFile(const char *role, const char *name, const void *data, size_
   FILE *f = OpenOutputFile(role, name, false);
   if (fwrite(data, 1, size, f) != size) {
     DiscardOutput(f);
-    OutputWriteError(name);
+    WriteError(name);
   }
   CloseOutputFile(f, name);
 }

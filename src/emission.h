@@ -26,6 +26,13 @@ void PlanImage(const char *name);
 void CheckPlannedImages();
 void SeekDest(long offset, int whence);
 void CloseDest();
+// The image being written is dropped, the listing finished, and it alone
+// is committed.
+void CommitListingAlone();
+// A failed run: the image being written is dropped, the listing (complete
+// up to the message that ended the run) is the only output committed, and
+// once the image was opened in pass 2 its name is left without a file.
+void FailOutputs();
 // End of the run, in this order: Close flushes and pads the image and
 // completes the export file and the listing; then EndDest completes the
 // image, or after errors removes it unwritten. A write failure of an output
@@ -63,5 +70,8 @@ void WriteSymLine(FILE *f, const char *name, uint32_t value);
 // Room for `n` (> 0) bytes emitted from `at` on, in the load runs; a new
 // run begins unless they follow the last one.
 unsigned char *LoadSpace(uint32_t at, uint32_t n);
+// Without load runs (only the snapshots and the HEX file use the bytes),
+// hands the last load on to them.
+void FlushLoads();
 
 #endif

@@ -267,6 +267,54 @@ void BuildKeywordTables() {
   std::call_once(built, Initpi);
 }
 
+// Whether console text was lost (stdout or stderr on a full device, a
+// closed pipe whose signal is ignored); said once on stderr, which is all
+// that may still work.
+bool ConsoleFailed() {
+  if (!run.echo || run.consoleLost) return run.consoleLost;
+  const bool out = fflush(stdout) != 0 || ferror(stdout);
+  const bool err = fflush(stderr) != 0 || ferror(stderr);
+  if (out) fprintf(stderr, "Write error on the console: standard output\n");
+  if (err) fprintf(stderr, "Write error on the console: standard error\n");
+  run.consoleLost = out || err;
+  return run.consoleLost;
+}
+
+// Where the bytes of pass 2 go for the machine files: load runs for the
+// files built after the passes from them (tapes, block files, S-records);
+// without those, a 64 KiB memory for the snapshots and a stream for HEX.
+void PlanLoads() {
+  const bool runs = run.tapfilename[0] || run.tzxfilename[0] || run.cdtfilename[0] || run.amsdosfilename[0] ||
+                    run.plus3dosfilename[0] || run.msxfilename[0] || run.srecfilename[0];
+  LoadMemory &m = run.loadMemory;
+  m.streamed = run.loadtracking && !runs;
+  m.on = m.streamed && (run.snafilename[0] || run.z80filename[0]);
+  run.hexStream.on = m.streamed && run.hexfilename[0];
+  if (!m.on) return;
+  m.bytes.assign(0x10000, 0);
+  m.written.assign(0x10000, 0);
+}
+
+// Every output complete: all of them replace their old files at once; lost
+// console text fails the run first.
+void CommitRun() {
+  if (ConsoleFailed()) {
+    ++run.ErrorCount;
+    return;
+  }
+  const char *failed = CommitOutputs({});
+  if (!failed) return;
+  Message("Write error (disk full?): ", failed);
+  ++run.ErrorCount;
+}
+
+// A failed run commits the listing (it holds the run's messages) and the
+// symbol file, which is written also when errors occurred; no other output.
+void CommitListingOnly() {
+  const char *failed = CommitOutputs(FailedRunOutputs());
+  if (failed) Message("Write error (disk full?): ", failed);
+}
+
 // Both passes and the outputs; the exit status.
 int Passes(bool destGiven, std::string &imageName) {
   if (!run.destfilename[0]) DeriveName(run.destfilename, ".bin");
@@ -293,6 +341,7 @@ int Passes(bool destGiven, std::string &imageName) {
   run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
                      run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
                      run.z80filename[0] || run.srecfilename[0];
+  PlanLoads();
   OpenDest();
   OpenFile(run.sourcefilename);
   WarnOpenComment();
@@ -304,6 +353,7 @@ int Passes(bool destGiven, std::string &imageName) {
   WriteMachineFiles();
   if (run.symfile) run.LabelTable.dumpsym();
   if (run.depfilename[0] && !run.ErrorCount && !WriteDependencyFile(imageName.c_str())) ++run.ErrorCount;
+  if (!run.ErrorCount) CommitRun();
 
   ReportHiddenErrors();
   if (run.echo) {
@@ -312,13 +362,14 @@ int Passes(bool destGiven, std::string &imageName) {
     fflush(stdout);
   }
   if (run.ErrorCount) {
+    CommitListingOnly();
     if (PathExists(run.destfilename) && DeleteImage(run.destfilename))
       Message("Error deleting file: ", run.destfilename);
   } else if (!run.WarningCount && run.echo) {
     printf("Sussesfully compiling!\n\n");
   }
-  if (run.echo) fflush(stdout);
-  return run.ErrorCount ? 1 : 0;
+  const bool lost = ConsoleFailed();  // the summary too
+  return run.ErrorCount || lost ? 1 : 0;
 }
 
 // The records of the run, copied out before it ends.

@@ -21,11 +21,16 @@ constexpr size_t kMaxDirectoryLength = 511;
 
 // ------------------------------------------------------------ sources
 
-// What tells two names of one file apart from two files.
+// What tells two names of one file apart from two files: device, inode
+// and the time of the inode's last change (in nanoseconds), so that an
+// inode freed and reused by another process is another file.
 struct FileIdentity {
   uint64_t device = 0, inode = 0;
+  int64_t changed = 0;
   bool known = false;
-  bool operator==(const FileIdentity &o) const { return known && o.known && device == o.device && inode == o.inode; }
+  bool operator==(const FileIdentity &o) const {
+    return known && o.known && device == o.device && inode == o.inode && changed == o.changed;
+  }
 };
 
 // An open source or binary file, read front to back.
@@ -95,7 +100,9 @@ struct InputFile {
 
 // Where the engine writes its outputs (image, listing, export, symbol,
 // dependency and machine files). `role` names the kind of output in
-// messages ("listing").
+// messages ("listing"). Outputs are written in two steps: each is finished
+// (complete, every write checked) while the old file of its name stays,
+// and the run's end commits them all, or only the listing of a failed run.
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
@@ -111,12 +118,18 @@ class OutputSink {
   // Opens an output; with `keep` it starts as a copy of the existing file.
   // Null when it cannot be created (errno says why).
   virtual std::FILE *Open(const char *role, const char *name, bool keep) = 0;
-  // Completes it, every write checked; false on any failure (then no file
-  // is left, an old one stays).
-  virtual bool Commit(std::FILE *f) = 0;
+  // Completes it, every write checked, and keeps it for the commit; false
+  // on any failure (then it is dropped). A later output of the same name
+  // and role (or a symbol file over the export file) takes its place.
+  virtual bool Finish(std::FILE *f) = 0;
+  // Puts the finished outputs (only those of the `roles` given, all when
+  // there are none) in place of the old files of their names, and drops
+  // every other output. The name of one that could not be put in place (it
+  // and the rest are then dropped), or empty.
+  virtual std::string CommitFinished(const std::vector<std::string> &roles) = 0;
   // Drops an unfinished output; an old file of that name stays.
   virtual void Discard(std::FILE *f) = 0;
-  // Drops every open output (a refused or failed run).
+  // Drops every output, open or finished (a refused run).
   virtual void DiscardAll() = 0;
   // Deletes the image at `path` (a device is left alone); 0 on success.
   virtual int DeleteImage(const char *path) = 0;

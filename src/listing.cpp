@@ -57,7 +57,7 @@ void CloseList() {
   FlushList();
   FILE *const f = run.listfp;
   run.listfp = nullptr;
-  if (f && !CommitOutput(f)) WriteError(run.listfilename);
+  if (f && !FinishOutput(f)) WriteError(run.listfilename);
 }
 
 // Room for one listing line built in place; ListCommit takes it.

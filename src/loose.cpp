@@ -61,13 +61,15 @@ bool PathExists(const char *path) { return run.sink->PathExists(path); }
 // ============================================================ inputs
 
 const char *NoteInputFile(const char *path, bool binary) {
-  for (const korvan::InputFile &f : run.inputFiles)
-    if (f.path == path) return f.path.c_str();
+  const auto known = run.inputByPath.find(path);
+  if (known != run.inputByPath.end()) return run.inputFiles[known->second].path.c_str();
   korvan::InputFile f;
   f.path = path;
   f.identity = run.provider->Identity(path);
   f.binary = binary;
-  run.inputFiles.push_back(f);
+  run.inputByPath.emplace(f.path, run.inputFiles.size());
+  run.inputList.push_back(f);
+  run.inputFiles.push_back(std::move(f));
   return run.inputFiles.back().path.c_str();
 }
 
@@ -79,10 +81,7 @@ const char *InputFilePath(int index) { return run.inputFiles[(size_t)index].path
 
 namespace {
 
-const std::vector<korvan::InputFile> &Inputs() {
-  run.inputList.assign(run.inputFiles.begin(), run.inputFiles.end());
-  return run.inputList;
-}
+const std::vector<korvan::InputFile> &Inputs() { return run.inputList; }
 
 const char *Kept(std::string text) {
   if (text.empty()) return nullptr;
@@ -100,7 +99,14 @@ const char *OpenOutputAt(const char *path) { return Kept(run.sink->OpenOutputAt(
 
 FILE *OpenOutput(const char *role, const char *name, bool keep) { return run.sink->Open(role, name, keep); }
 
-bool CommitOutput(FILE *f) { return run.sink->Commit(f); }
+bool FinishOutput(FILE *f) { return run.sink->Finish(f); }
+
+const char *CommitOutputs(const std::vector<std::string> &roles) { return Kept(run.sink->CommitFinished(roles)); }
+
+const std::vector<std::string> &FailedRunOutputs() {
+  static const std::vector<std::string> kRoles = {"listing", "symbol file"};
+  return kRoles;
+}
 
 void DiscardOutput(FILE *f) { run.sink->Discard(f); }
 
@@ -165,6 +171,7 @@ class DiskProvider : public korvan::SourceProvider {
     if (stat(path, &st) || !S_ISREG(st.st_mode)) return id;
     id.device = (uint64_t)st.st_dev;
     id.inode = (uint64_t)st.st_ino;
+    id.changed = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
     id.known = true;
     return id;
   }
@@ -182,10 +189,11 @@ class NullSink : public korvan::OutputSink {
     if (f) open_.push_back(f);
     return f;
   }
-  bool Commit(FILE *f) override {
+  bool Finish(FILE *f) override {
     Discard(f);
     return true;
   }
+  std::string CommitFinished(const std::vector<std::string> &) override { return {}; }
   void Discard(FILE *f) override {
     for (size_t i = 0; i < open_.size(); ++i)
       if (open_[i] == f) {

@@ -4,6 +4,8 @@
 #define KORVAN_LOOSE_H
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 static const int kPathSize = 512;
 // A file name as given on the command line or to a directive, and the other
@@ -52,12 +54,21 @@ const char *OpenOutputAt(const char *path);
 // Opens an output; with `keep`, it starts as a copy of the existing file.
 // nullptr when it cannot be created.
 FILE *OpenOutput(const char *role, const char *name, bool keep);
-// Completes `f` with every write checked; false on any failure, and then
-// no file is left (an old one stays).
-bool CommitOutput(FILE *f);
+// Completes `f` with every write checked and keeps it for CommitOutputs,
+// the old file staying until then; false on any failure (then it is
+// dropped).
+bool FinishOutput(FILE *f);
+// Puts the finished outputs (only those of the `roles` given, all when
+// none) in place of their old files and drops the rest; the name of one
+// that could not be put in place, or nullptr (the text lives until the
+// next call).
+const char *CommitOutputs(const std::vector<std::string> &roles);
+// What a failed run commits: the listing, which holds its messages, and
+// the symbol file, which is written also when errors occurred.
+const std::vector<std::string> &FailedRunOutputs();
 // Drops `f` unfinished; an old file stays.
 void DiscardOutput(FILE *f);
-// Discards every open output (a refused or interrupted run).
+// Discards every output, open or finished (a refused run).
 void DiscardOutputs();
 
 #endif

@@ -42,17 +42,20 @@ std::string AddressText(uint32_t address) {
 bool EvaluateOption(const char *option, const char *text, uint32_t &value) {
   char buf[kLineSize];  // read as a line is
   const int errorsBefore = run.ErrorCount;
-  bool ok = strlen(text) < sizeof buf;
-  if (ok) {
-    strcpy(buf, text);
-    run.ModuleName = nullptr;
-    run.vorlabp = const_cast<char *>("_");
-    run.macrolabp = nullptr;
-    char *p = buf;
-    ok = ParseExpression(p, value);
-    while (IsLineBlank(*p)) ++p;
-    ok = ok && !*p && run.ErrorCount == errorsBefore;
+  if (strlen(text) >= sizeof buf) {
+    char message[64];
+    snprintf(message, sizeof message, "Expression too long for %s", option);
+    Error(message, nullptr, kErrorPass2);
+    return false;
   }
+  strcpy(buf, text);
+  run.ModuleName = nullptr;
+  run.vorlabp = const_cast<char *>("_");
+  run.macrolabp = nullptr;
+  char *p = buf;
+  bool ok = ParseExpression(p, value);
+  while (IsLineBlank(*p)) ++p;
+  ok = ok && !*p && run.ErrorCount == errorsBefore;
   if (!ok) {
     char message[64];
     snprintf(message, sizeof message, "Bad expression for %s", option);
@@ -174,6 +177,14 @@ uint32_t LowestLoaderCode(size_t length) {
   return kProg + (uint32_t)std::min(length, (size_t)0x10000) + kBeyondProgram;
 }
 
+// Whether the entry is a 16-bit address, as the tape loader, the snapshots
+// and the block files take it; reported by the first of them only.
+bool EntryFits(uint32_t entry) {
+  if (!run.entryChecked) run.entryFits = CheckRange("--entry", entry, 0, 0xFFFF);
+  run.entryChecked = true;
+  return run.entryFits;
+}
+
 void PrepareTape(uint32_t entry) {
   uint32_t bad;
   if (run.loadRuns.empty()) {
@@ -184,7 +195,7 @@ void PrepareTape(uint32_t entry) {
     Error("Tape byte beyond FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (run.taploader && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (run.taploader && !EntryFits(entry)) return;
   const std::vector<TapChunk> chunks = TapChunks();
   std::vector<unsigned char> tap;
   if (run.taploader) {
@@ -215,17 +226,44 @@ void PrepareTape(uint32_t entry) {
 
 const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 
+// Whether any byte was loaded in pass 2.
+bool AnythingLoaded() { return run.loadMemory.streamed ? run.loadMemory.any : !run.loadRuns.empty(); }
+
+// The first load address outside RAM (4000h-FFFFh), in emission order.
+bool FirstOutsideRam(uint32_t &bad) {
+  if (!run.loadMemory.on) return FirstOutside(kRamStart, 0xFFFF, bad);
+  bad = run.loadMemory.firstOutside;
+  return run.loadMemory.outside;
+}
+
+// The loaded bytes into the RAM of a snapshot, the last at each address,
+// and which addresses they took.
+void LoadRam(unsigned char *ram, std::vector<bool> &used) {
+  if (run.loadMemory.on) {
+    for (uint32_t a = kRamStart; a <= 0xFFFF; ++a)
+      if (run.loadMemory.written[a]) {
+        ram[a - kRamStart] = run.loadMemory.bytes[a];
+        used[a - kRamStart] = true;
+      }
+    return;
+  }
+  for (const LoadRun &r : run.loadRuns) {
+    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
+    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
+  }
+}
+
 void PrepareSnapshot(uint32_t entry) {
   uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
-  if (run.loadRuns.empty()) {
+  if (!AnythingLoaded()) {
     Error("No code for the snapshot", nullptr, kErrorPass2);
     return;
   }
-  if (FirstOutside(kRamStart, 0xFFFF, bad)) {
+  if (FirstOutsideRam(bad)) {
     Error("Snapshot byte outside 4000h-FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (!CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (!EntryFits(entry)) return;
   if (run.snaspexpression && !EvaluateOption(run.stackoption, run.snaspexpression, sp)) return;
   if (sp == 0) sp = 0x10000;
   if (!CheckRange(run.stackoption, sp, kRamStart + 2, 0x10000)) return;
@@ -234,10 +272,7 @@ void PrepareSnapshot(uint32_t entry) {
   std::vector<bool> used(kRamSize, false);
   unsigned char *const ram = sna.data() + kSnaHeader;
   memset(ram + (0x5800 - kRamStart), 0x38, 0x300);  // white paper, black ink
-  for (const LoadRun &r : run.loadRuns) {
-    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
-    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
-  }
+  LoadRam(ram, used);
   for (uint32_t a = stored; a < stored + 2; ++a)
     if (used[a - kRamStart]) {
       Error("Snapshot stack overwrites the image", AddressText(a).c_str(), kErrorPass2);
@@ -279,7 +314,44 @@ void HexUpper(std::string &hex, uint32_t upper) {
   HexRecord(hex, 0x04, 0, data, 2);
 }
 
+// The streamed records not yet written go to the HEX file, opened with the
+// first of them that do not fit the buffer (or at the end), so that a small
+// one is opened after the passes as the other machine files are.
+void WriteHexText() {
+  HexStream &h = run.hexStream;
+  if (h.text.empty()) return;
+  if (!h.file) h.file = OpenOutputFile("HEX file", run.hexfilename);
+  if (fwrite(h.text.data(), 1, h.text.size(), h.file) != h.text.size()) WriteError(run.hexfilename);
+  h.text.clear();
+}
+
+// The record being gathered is complete.
+void EndHexRecord() {
+  HexStream &h = run.hexStream;
+  if (!h.recordLength) return;
+  if (h.recordAddress >> 16 != h.upper) HexUpper(h.text, h.upper = h.recordAddress >> 16);
+  HexRecord(h.text, 0x00, h.recordAddress, h.record, h.recordLength);
+  h.recordLength = 0;
+  if (h.text.size() >= 65536) WriteHexText();
+}
+
+// The entry and end records after the streamed ones.
+void EndHexStream(bool withEntry, uint32_t entry) {
+  EndHexRecord();
+  std::string &hex = run.hexStream.text;
+  if (withEntry) {
+    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
+                                    (unsigned char)(entry >> 8), (unsigned char)entry};
+    HexRecord(hex, 0x05, 0, start, 4);
+  }
+  HexRecord(hex, 0x01, 0, nullptr, 0);
+}
+
 void PrepareHex(bool withEntry, uint32_t entry) {
+  if (run.hexStream.on) {
+    EndHexStream(withEntry, entry);
+    return;
+  }
   std::string hex;
   uint32_t upper = 0;  // the upper 16 address bits in force
   for (const LoadRun &r : run.loadRuns) {
@@ -345,7 +417,7 @@ void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
     Error(message, AddressText(bad).c_str(), kErrorPass2);
     return;
   }
-  if (format.usesEntry && !CheckRange("--entry", entry, 0, 0xFFFF)) return;
+  if (format.usesEntry && !EntryFits(entry)) return;
   machine::Image image = machine::Flatten(MachineRuns());
   if (image.bytes.size() > format.maxLength) {
     snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());
@@ -399,7 +471,8 @@ void WarnIdleOptions() {
 
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
-  uint32_t entry = run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  FlushLoads();
+  uint32_t entry = run.loadMemory.streamed ? run.loadMemory.first : run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
   if (run.entryexpression && EntryUsed() && !EvaluateOption("--entry", run.entryexpression, entry)) return;
   if (SpectrumTape()) PrepareTape(entry);
   if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
@@ -409,7 +482,25 @@ void PrepareMachineFiles() {
     if (f.name[0]) PrepareBlockFile(f, entry);
 }
 
+// Records of a run as it grows: up to 16 bytes, none across a 64 KiB
+// boundary, as PrepareHex cuts the runs it keeps.
+void StreamHex(uint32_t address, const unsigned char *data, uint32_t n) {
+  HexStream &h = run.hexStream;
+  if (h.recordLength && address != h.recordAddress + h.recordLength) EndHexRecord();
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!h.recordLength) h.recordAddress = address + i;
+    h.record[h.recordLength++] = data[i];
+    if (h.recordLength == 16 || ((h.recordAddress + h.recordLength) & 0xFFFF) == 0) EndHexRecord();
+  }
+}
+
 void WriteMachineFiles() {
   if (run.ErrorCount) return;
+  if (run.hexStream.on) {
+    WriteHexText();
+    FILE *const f = run.hexStream.file;
+    run.hexStream.file = nullptr;
+    if (f) CloseOutputFile(f, run.hexfilename);
+  }
   for (const MachineFile &f : run.machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
 }

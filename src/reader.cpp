@@ -288,6 +288,7 @@ DigitsRead ReadSuffixedDigits(const char *p, const char *end, uint64_t &v, bool 
 // A number that overflowed: reported, then read as its low 32 bits.
 [[gnu::noinline]] int OverflowedConstant(char *&op, char *end, uint64_t v, uint32_t &val) {
   Error("Overflow", op, kErrorSkipLine);
+  ++run.overflows;
   val = (uint32_t)v;
   op = end;
   return 1;
@@ -345,7 +346,10 @@ int getCharConst(char *&p, uint32_t &val) {
   if (!*e || e == s) return 0;
   uint32_t v = 0;
   for (char *c = s; c < e; ++c) v = v * 256 + (unsigned char)*c;
-  if (e - s > 4) Error("Overflow", p, kErrorSkipLine);
+  if (e - s > 4) {
+    Error("Overflow", p, kErrorSkipLine);
+    ++run.overflows;
+  }
   val = v;
   p = e + 1;
   return 1;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -109,6 +110,32 @@ struct LoadRun {
   size_t offset;  // of its first byte in loadBytes
 };
 
+// The bytes of pass 2 when only the snapshots use them: a Z80 address
+// space and which of its bytes were loaded, whatever the amount emitted.
+struct LoadMemory {
+  bool on = false;
+  bool streamed = false;  // no load runs kept: the bytes go to the memory and the HEX stream
+  std::vector<unsigned char> staged;  // the last load, fed on at the next (its caller fills it)
+  uint32_t stagedAddress = 0, stagedLength = 0;
+  std::vector<unsigned char> bytes;    // 64 KiB, the last byte loaded at each address
+  std::vector<unsigned char> written;  // 1 where a byte was loaded
+  bool any = false;
+  uint32_t first = 0;  // address of the first byte loaded
+  bool outside = false;
+  uint32_t firstOutside = 0;  // the first load address outside 4000h-FFFFh, as for the runs
+};
+
+// The HEX file written as pass 2 loads its bytes: the records of the runs
+// as they grow, the same as when they are built after the passes.
+struct HexStream {
+  bool on = false;
+  FILE *file = nullptr;
+  std::string text;  // records not yet written
+  uint32_t upper = 0;  // the upper 16 address bits in force
+  unsigned char record[16] = {};
+  uint32_t recordAddress = 0, recordLength = 0;
+};
+
 struct MachineFile {
   const char *role;
   const char *name;
@@ -131,12 +158,17 @@ struct EmissionState {
   bool destDone = false;  // the last image is complete under its name
   std::vector<unsigned char> loadBytes;
   std::vector<LoadRun> loadRuns;
+  LoadMemory loadMemory;
+  HexStream hexStream;
   int loadtracking = 0;
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once
   std::vector<MachineFile> machineFiles;
+  bool entryChecked = false, entryFits = true;  // --entry as a 16-bit address: reported once
+  bool consoleLost = false;  // console text could not be written (reported)
   std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is
   std::vector<korvan::InputFile> inputList;  // the same, as the sink is shown them
+  std::unordered_map<std::string, size_t> inputByPath;  // index in inputFiles
   std::string clash;                         // the text OutputClash hands out
 };
 
@@ -158,6 +190,7 @@ struct ListingState {
 
 // The statement being parsed.
 struct StatementState {
+  uint32_t overflows = 0;  // constants read as their low bits so far, in either pass (reported in pass 2)
   char sline[2048] = {};  // statement text after substitution
   char *lp = sline;       // statement cursor
   char *bp = sline;       // start of the statement word

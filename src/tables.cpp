@@ -761,6 +761,7 @@ int getLocaleLabelValue(char *&op, uint32_t &value) {
   if (!fits) {
     const std::string written(digits, (size_t)(p + 1 - digits));
     Error("Overflow", written.c_str(), kErrorSkipLine);
+    ++run.overflows;
     value = 0;
     op = p + 1;
     return 1;

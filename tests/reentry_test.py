@@ -37,7 +37,8 @@ FAILING = {
 
 def case_sources(src_dir, work):
     """The main source of each case, with the files it reads, in a directory of
-    its own (cases with pipes or sockets are left out: they test waiting)."""
+    its own (cases with pipes or sockets are left out: they test waiting; so
+    are sources that write to a device such as /dev/stderr)."""
     sys.path.insert(0, os.path.join(src_dir, "tests"))
     import run_cases
     files = []
@@ -67,6 +68,9 @@ def case_sources(src_dir, work):
                     continue
                 if len(data) > 1 << 20:
                     continue
+                if b"/dev/" in data:  # writes a device: the console streams would interleave
+                    written.clear()
+                    break
                 target = os.path.join(work, home, name)
                 os.makedirs(os.path.dirname(target), exist_ok=True)
                 with open(target, "wb") as f:

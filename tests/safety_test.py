@@ -163,19 +163,29 @@ def wait_for_image_bytes(work, proc, limit=TIMEOUT):
     return False
 
 
+# Every signal whose default action ends the process and that can be
+# caught (SIGXFSZ aside: it is ignored, see file_size_limit).
+ENDING_SIGNALS = [signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE, signal.SIGALRM,
+                  signal.SIGUSR1, signal.SIGUSR2, signal.SIGXCPU, signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO,
+                  signal.SIGPWR, signal.SIGSYS, signal.SIGABRT, signal.SIGRTMIN, signal.SIGRTMAX]
+
+
+def default_signals():
+    """Default dispositions in the child, whatever this process inherited."""
+    for s in ENDING_SIGNALS:
+        signal.signal(s, signal.SIG_DFL)
+
+
 def signals(korvan):
-    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for sig in ENDING_SIGNALS:
         work = tempfile.mkdtemp(prefix="korvan-signal-")
         try:
             with open(os.path.join(work, "a.asm"), "w") as f:
                 f.write(LONG_PASS_2)
             with open(os.path.join(work, "a.lst"), "w") as f:
                 f.write("old listing\n")
-            # default dispositions in the child, whatever this process inherited
             proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, restore_signals=True,
-                                    preexec_fn=lambda: [signal.signal(s, signal.SIG_DFL)
-                                                        for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)])
+                                    stderr=subprocess.DEVNULL, restore_signals=True, preexec_fn=default_signals)
             name = "%s in pass 2:" % signal.Signals(sig).name
             started = wait_for_image_bytes(work, proc)
             check(name + " pass 2 was writing", started)
@@ -192,9 +202,144 @@ def signals(korvan):
                 proc.kill()
                 proc.wait()
             shutil.rmtree(work)
+    random_moments(korvan)
+    commit_window(korvan)
+    closed_pipe(korvan)
     file_size_limit(korvan)
+    console_write_errors(korvan)
+    snapshot_from_memory(korvan)
+    concurrent_runs(korvan)
     closed_standard_files(korvan)
     return 0
+
+
+# A run with every kind of output (about a second): image, OUTPUT file,
+# listing, export, symbol, dependency, tape, snapshot and HEX files.
+EVERY_OUTPUT_SOURCE = (" org 8000h\nstart:\n rept 10000\n ld a,(ix+5)\n endr\n rept 300000\n if 0\n endif\n endr\n"
+                       " output \"o.bin\"\n db 1,2,3\n output \"a.bin\",a\n"
+                       "x equ 1\n export x\n halt\n")
+EVERY_OUTPUT_ARGS = ["-s", "-M", "a.d", "--tap=a.tap", "--sna=a.sna", "--hex=a.hex", "--entry=start", "a.asm",
+                     "a.bin", "a.lst", "a.exp"]
+EVERY_OUTPUT_NAMES = ["a.bin", "o.bin", "a.lst", "a.exp", "a.d", "a.tap", "a.sna", "a.hex"]
+
+
+def every_output_run(korvan, work):
+    with open(os.path.join(work, "a.asm"), "w") as f:
+        f.write(EVERY_OUTPUT_SOURCE)
+    for n in EVERY_OUTPUT_NAMES:
+        with open(os.path.join(work, n), "wb") as f:
+            f.write(b"old " + n.encode() + b"\n")
+
+
+def read_outputs(work):
+    out = {}
+    for n in EVERY_OUTPUT_NAMES:
+        path = os.path.join(work, n)
+        out[n] = open(path, "rb").read() if os.path.lexists(path) else None
+    return out
+
+
+def random_moments(korvan):
+    """Signals (SIGKILL too) at random moments: each output is its old file or the complete new one."""
+    import random
+    rng = random.Random(28)
+    work = tempfile.mkdtemp(prefix="korvan-moments-")
+    try:
+        every_output_run(korvan, work)
+        old = read_outputs(work)
+        start = time.time()
+        proc = run(korvan, EVERY_OUTPUT_ARGS, work)
+        took = time.time() - start
+        check("every output: the run succeeds", proc.returncode == 0, proc.stdout.decode("latin-1"))
+        new = read_outputs(work)
+        check("every output: each one is written", all(new[n] != old[n] for n in new),
+              " ".join(n for n in new if new[n] == old[n]))
+        trials = {"SIGTERM": 0, "SIGKILL": 0}
+        bad = []
+        for trial in range(40):
+            sig = signal.SIGKILL if trial % 4 == 3 else rng.choice(ENDING_SIGNALS)
+            every_output_run(korvan, work)
+            for n in temp_files(work):
+                os.remove(os.path.join(work, n))
+            proc = subprocess.Popen([korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+            time.sleep(rng.uniform(0, took * 1.1))
+            proc.send_signal(sig)
+            proc.wait(timeout=TIMEOUT)
+            trials["SIGKILL" if sig == signal.SIGKILL else "SIGTERM"] += 1
+            got = read_outputs(work)
+            for n in got:
+                if got[n] != old[n] and got[n] != new[n]:
+                    bad.append("%s after %s: %r" % (n, signal.Signals(sig).name, (got[n] or b"(missing)")[:40]))
+            if sig != signal.SIGKILL and temp_files(work):
+                bad.append("temporaries after %s: %s" % (signal.Signals(sig).name, " ".join(temp_files(work))))
+        check("random signals: every output old or complete new, no temporary left (%d trials)" % sum(trials.values()),
+              not bad, "\n".join(bad))
+    finally:
+        shutil.rmtree(work)
+
+
+def commit_window(korvan):
+    """SIGTERM while a rename puts an output in place (strace holds it): the name holds the old or new file."""
+    if not shutil.which("strace"):
+        print("skipped commit window: no strace")
+        return
+    work = tempfile.mkdtemp(prefix="korvan-window-")
+    try:
+        # each output is put in place once: the symbol file over the export
+        # file (the same name) too
+        every_output_run(korvan, work)
+        trace = os.path.join(work, "trace")
+        subprocess.run(["strace", "-o", trace, "-e", "trace=rename,renameat,renameat2,unlink,unlinkat",
+                        korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        calls = open(trace).read().splitlines()
+        os.remove(trace)
+        for n in EVERY_OUTPUT_NAMES:
+            onto = [c for c in calls if c.startswith("rename") and c.split(", ")[-1].startswith('"%s"' % n)]
+            check("%s is renamed into place once" % n, len(onto) == 1, "\n".join(onto))
+        removed = [c for c in calls if c.startswith("unlink") and ".korvan-" not in c]
+        check("no output is unlinked before its rename", not removed, "\n".join(removed))
+        for target in ("a.lst", "a.tap", "a.bin"):
+            every_output_run(korvan, work)
+            old = read_outputs(work)
+            # the delay falls on each rename; the signal comes during the first
+            proc = subprocess.Popen(["strace", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2",
+                                     "-e", "inject=rename,renameat,renameat2:delay_enter=400000",
+                                     korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=default_signals)
+            end = time.time() + TIMEOUT
+            while time.time() < end and proc.poll() is None and read_outputs(work)[target] == old[target]:
+                time.sleep(0.01)
+            time.sleep(0.1)
+            proc.send_signal(signal.SIGTERM)
+            proc.wait(timeout=TIMEOUT)
+            got = read_outputs(work)
+            name = "SIGTERM at the commit of %s:" % target
+            check(name + " the outputs are old or new", all(got[n] is not None for n in got),
+                  " ".join(n for n in got if got[n] is None))
+            left = temp_files(work)
+            check(name + " no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def closed_pipe(korvan):
+    """korvan a.asm | head -1: SIGPIPE ends the run, no temporary stays."""
+    work = tempfile.mkdtemp(prefix="korvan-pipe-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" rept 20000\n display \"line\"\n endr\n")
+        proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+        proc.stdout.readline()
+        proc.stdout.close()
+        status = proc.wait(timeout=TIMEOUT)
+        check("closed pipe: ended by SIGPIPE", status == -signal.SIGPIPE, "status %d" % status)
+        left = temp_files(work)
+        check("closed pipe: no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
 
 
 def file_size_limit(korvan):
@@ -216,6 +361,95 @@ def file_size_limit(korvan):
         check("file size limit: no image", not os.path.lexists(os.path.join(work, "a.bin")))
         left = temp_files(work)
         check("file size limit: no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def concurrent_runs(korvan):
+    """Two runs at once on the same outputs: each succeeds, every output complete."""
+    work = tempfile.mkdtemp(prefix="korvan-concurrent-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" org 8000h\nstart:\n rept 2000\n nop\n endr\nx equ 1\n export x\n")
+        args = ["-s", "-M", "a.d", "--tap=a.tap", "--hex=a.hex", "a.asm", "a.bin", "a.lst", "a.exp"]
+        run(korvan, args, work)
+        names = ["a.bin", "a.lst", "a.exp", "a.d", "a.tap", "a.hex"]
+        want = {n: open(os.path.join(work, n), "rb").read() for n in names}
+        failed = []
+        for pair in range(60):
+            procs = [subprocess.Popen([korvan] + args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT) for _ in range(2)]
+            for p in procs:
+                out = p.communicate(timeout=TIMEOUT)[0]
+                if p.returncode:
+                    failed.append(out.decode("latin-1"))
+            got = {n: open(os.path.join(work, n), "rb").read() for n in names}
+            failed += ["%s differs" % n for n in names if got[n] != want[n]]
+        check("concurrent runs: 120 runs succeed, every output complete", not failed, "\n".join(failed[:5]))
+    finally:
+        shutil.rmtree(work)
+
+
+def snapshot_from_memory(korvan):
+    """--sna alone keeps a 64 KiB memory, not the bytes: the same snapshots as with the runs kept (--hex on)."""
+    work = tempfile.mkdtemp(prefix="korvan-memory-")
+    try:
+        source = (" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
+                  " org 0FFE0h\n incbin \"f.bin\"\n org 6000h\n rept 3\n ds 100,3\n endr\n")
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(source)
+        with open(os.path.join(work, "f.bin"), "wb") as f:
+            f.write(bytes(range(16)))
+        alone = run(korvan, ["-q", "--sna=a.sna", "--z80=a.z80", "--entry=start", "a.asm"], work)
+        got = [open(os.path.join(work, n), "rb").read() for n in ("a.sna", "a.z80")]
+        both = run(korvan, ["-q", "--sna=a.sna", "--z80=a.z80", "--hex=a.hex", "--entry=start", "a.asm"], work)
+        want = [open(os.path.join(work, n), "rb").read() for n in ("a.sna", "a.z80")]
+        check("snapshot from memory: both runs succeed", alone.returncode == 0 and both.returncode == 0,
+              alone.stdout.decode("latin-1") + both.stdout.decode("latin-1"))
+        check("snapshot from memory: the same .sna and .z80", got == want)
+        # HEX streamed as pass 2 loads (alone) and built from the runs (with --srec)
+        with open(os.path.join(work, "h.asm"), "w") as f:
+            f.write(" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
+                    " org 0FFF8h\n ds 20,5\n incbin \"f.bin\"\n org 6000h\n rept 3\n ds 100,3\n endr\n")
+        streamed = run(korvan, ["-q", "--hex=s.hex", "--entry=start", "h.asm"], work)
+        built = run(korvan, ["-q", "--hex=r.hex", "--srec=r.srec", "--entry=start", "h.asm"], work)
+        check("HEX streamed: both runs succeed", streamed.returncode == 0 and built.returncode == 0,
+              streamed.stdout.decode("latin-1") + built.stdout.decode("latin-1"))
+        s_hex, r_hex = (open(os.path.join(work, n), "rb").read() for n in ("s.hex", "r.hex"))
+        check("HEX streamed: the same records as built from the runs", s_hex == r_hex and s_hex.count(b"\n") > 20)
+        with open(os.path.join(work, "b.asm"), "w") as f:
+            f.write(" org 3000h\n nop\n")
+        outside = run(korvan, ["-q", "--sna=b.sna", "b.asm"], work).stdout.decode("latin-1")
+        check("snapshot from memory: a byte outside RAM is reported",
+              "**Error** Snapshot byte outside 4000h-FFFFh: 3000h\n" in outside, outside)
+    finally:
+        shutil.rmtree(work)
+
+
+def console_write_errors(korvan):
+    """korvan a.asm > /dev/full (and 2> /dev/full with GNU messages): a failed run, said once on stderr."""
+    work = tempfile.mkdtemp(prefix="korvan-console-")
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" nop\n")
+        with open(os.path.join(work, "a.bin"), "wb") as f:
+            f.write(b"old")
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=full,
+                                  stderr=subprocess.PIPE, timeout=TIMEOUT)
+        text = proc.stderr.decode("latin-1")
+        check("stdout on a full device: exit status 1", proc.returncode == 1, "status %d" % proc.returncode)
+        check("stdout on a full device: said once on stderr",
+              text == "Write error on the console: standard output\n", repr(text))
+        check("stdout on a full device: no image", not os.path.lexists(os.path.join(work, "a.bin")))
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(" nop\n bogus\n")
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([korvan, "-E", "gnu", "a.asm"], cwd=work, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=full, timeout=TIMEOUT)
+        check("stderr on a full device: exit status 1", proc.returncode == 1, "status %d" % proc.returncode)
+        left = temp_files(work)
+        check("console write errors: no temporary file left", not left, " ".join(left))
     finally:
         shutil.rmtree(work)
 

@@ -62,6 +62,13 @@ void CopyName(std::string &dst, const char *src) {
   dst = src;
 }
 
+// The name of an output file an option asks for: an empty one writes
+// nothing, so it is refused.
+void OutputName(std::string &dst, const char *src, const char *option) {
+  if (!*src) CommandLineError("Empty file name: ", option);
+  CopyName(dst, src);
+}
+
 void AddIncludeDirectory(const char *dir) {
   if (strlen(dir) > korvan::kMaxDirectoryLength) CommandLineError("Include path too long: ", dir);
   cmd.options.includeDirs.push_back(dir);
@@ -131,7 +138,7 @@ const Option kOptions[] = {
      "--symbol-file=FILE", "write the symbol file under this name (implies -s)"},
     {'d', "define", Arg::kValue, AddCommandLineDefine, "-D NAME[=TEXT], --define=NAME[=TEXT]",
      "define NAME as TEXT before the first line"},
-    {'m', "deps", Arg::kValue, [](const char *v) { CopyName(cmd.options.depsFile, v); }, "-M FILE, --deps=FILE",
+    {'m', "deps", Arg::kValue, [](const char *v) { OutputName(cmd.options.depsFile, v, "--deps"); }, "-M FILE, --deps=FILE",
      "write a make rule of the files read"},
     {'e', "error-format", Arg::kValue,
      [](const char *v) {
@@ -145,9 +152,9 @@ const Option kOptions[] = {
        cmd.options.warnings.push_back(v);
      },
      "-W NAME, -Wall, -Wno-NAME, -Werror", "turn a warning on or off; warnings as errors"},
-    {0, "tap", Arg::kValue, [](const char *v) { CopyName(cmd.options.tapFile, v); }, "--tap=FILE",
+    {0, "tap", Arg::kValue, [](const char *v) { OutputName(cmd.options.tapFile, v, "--tap"); }, "--tap=FILE",
      "write a ZX Spectrum tape file (TAP) of the image"},
-    {0, "tzx", Arg::kValue, [](const char *v) { CopyName(cmd.options.tzxFile, v); }, "--tzx=FILE",
+    {0, "tzx", Arg::kValue, [](const char *v) { OutputName(cmd.options.tzxFile, v, "--tzx"); }, "--tzx=FILE",
      "write the ZX Spectrum tape as a TZX file"},
     {0, "tape-name", Arg::kValue, [](const char *v) { SetTapeName(v, "--tape-name"); }, "--tape-name=NAME",
      "the name in the tape headers (default: the source's)"},
@@ -157,19 +164,19 @@ const Option kOptions[] = {
      "put a BASIC loader before the code on the Spectrum tapes"},
     {0, "tap-loader", Arg::kNone, [](const char *) { SetLoader("--tap-loader"); }, "--tap-loader",
      "old name of --loader"},
-    {0, "cdt", Arg::kValue, [](const char *v) { CopyName(cmd.options.cdtFile, v); }, "--cdt=FILE",
+    {0, "cdt", Arg::kValue, [](const char *v) { OutputName(cmd.options.cdtFile, v, "--cdt"); }, "--cdt=FILE",
      "write an Amstrad CPC tape (CDT) of the image"},
-    {0, "amsdos", Arg::kValue, [](const char *v) { CopyName(cmd.options.amsdosFile, v); }, "--amsdos=FILE",
+    {0, "amsdos", Arg::kValue, [](const char *v) { OutputName(cmd.options.amsdosFile, v, "--amsdos"); }, "--amsdos=FILE",
      "write the image with an AMSDOS header (Amstrad CPC disc)"},
-    {0, "plus3dos", Arg::kValue, [](const char *v) { CopyName(cmd.options.plus3dosFile, v); }, "--plus3dos=FILE",
+    {0, "plus3dos", Arg::kValue, [](const char *v) { OutputName(cmd.options.plus3dosFile, v, "--plus3dos"); }, "--plus3dos=FILE",
      "write the image with a +3DOS header (ZX Spectrum +3 disc)"},
-    {0, "msx", Arg::kValue, [](const char *v) { CopyName(cmd.options.msxFile, v); }, "--msx=FILE",
+    {0, "msx", Arg::kValue, [](const char *v) { OutputName(cmd.options.msxFile, v, "--msx"); }, "--msx=FILE",
      "write an MSX BLOAD file of the image"},
     {0, "entry", Arg::kValue, [](const char *v) { cmd.options.entry = v; }, "--entry=EXPR",
      "the start address of the program (default: its first byte)"},
-    {0, "sna", Arg::kValue, [](const char *v) { CopyName(cmd.options.snaFile, v); }, "--sna=FILE",
+    {0, "sna", Arg::kValue, [](const char *v) { OutputName(cmd.options.snaFile, v, "--sna"); }, "--sna=FILE",
      "write a ZX Spectrum 48K snapshot (SNA) of the image"},
-    {0, "z80", Arg::kValue, [](const char *v) { CopyName(cmd.options.z80File, v); }, "--z80=FILE",
+    {0, "z80", Arg::kValue, [](const char *v) { OutputName(cmd.options.z80File, v, "--z80"); }, "--z80=FILE",
      "write a ZX Spectrum 48K snapshot in the .z80 format"},
     {0, "stack", Arg::kValue,
      [](const char *v) {
@@ -183,9 +190,9 @@ const Option kOptions[] = {
        cmd.options.stackOption = "--sna-sp";
      },
      "--sna-sp=EXPR", "old name of --stack"},
-    {0, "hex", Arg::kValue, [](const char *v) { CopyName(cmd.options.hexFile, v); }, "--hex=FILE",
+    {0, "hex", Arg::kValue, [](const char *v) { OutputName(cmd.options.hexFile, v, "--hex"); }, "--hex=FILE",
      "write an Intel HEX file of the image"},
-    {0, "srec", Arg::kValue, [](const char *v) { CopyName(cmd.options.srecFile, v); }, "--srec=FILE",
+    {0, "srec", Arg::kValue, [](const char *v) { OutputName(cmd.options.srecFile, v, "--srec"); }, "--srec=FILE",
      "write a Motorola S-record file of the image"},
     {0, "cycles", Arg::kNone, [](const char *) { cmd.options.cycles = true; }, "--cycles",
      "show the T-states of each instruction in the listing"},

@@ -129,7 +129,10 @@ TEST(Outputs, FinalNameHoldsTheOldFileUntilCommit) {
   fflush(f);
   EXPECT_EQ(Slurp(name), "old\n");
   EXPECT_EQ(TemporaryFiles(dir), 1);
-  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_TRUE(FinishOutput(f));
+  EXPECT_EQ(Slurp(name), "old\n");  // finished, not yet committed
+  EXPECT_EQ(TemporaryFiles(dir), 1);
+  EXPECT_EQ(CommitOutputs({}), nullptr);
   EXPECT_EQ(Slurp(name), "new\n");
   EXPECT_EQ(TemporaryFiles(dir), 0);
   std::filesystem::remove_all(dir);
@@ -164,7 +167,8 @@ TEST(Outputs, KeepStartsFromTheExistingBytesAndMode) {
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(fseek(f, 0, SEEK_END), 0);
   fputs("de", f);
-  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_TRUE(FinishOutput(f));
+  EXPECT_EQ(CommitOutputs({}), nullptr);
   EXPECT_EQ(Slurp(name), "abcde");
   struct stat st;
   ASSERT_EQ(stat(name.c_str(), &st), 0);
@@ -180,11 +184,54 @@ TEST(Outputs, ALinkIsWrittenThrough) {
   FILE *f = OpenOutput("image", (dir + "/link.bin").c_str(), false);
   ASSERT_NE(f, nullptr);
   fputs("new", f);
-  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_TRUE(FinishOutput(f));
+  EXPECT_EQ(CommitOutputs({}), nullptr);
   struct stat st;
   ASSERT_EQ(lstat((dir + "/link.bin").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(Slurp(dir + "/real.bin"), "new");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, AFinishedOutputIsFollowedByTheNextOfItsName) {
+  DiskRun disk;
+  const std::string dir = ScratchDir();
+  const std::string name = dir + "/a.bin";
+  Spit(name, "old");
+  FILE *f = OpenOutput("image", name.c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("ab", f);
+  EXPECT_TRUE(FinishOutput(f));
+  f = OpenOutput("image", (dir + "/./a.bin").c_str(), true);  // appends to the finished one
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(fseek(f, 0, SEEK_END), 0);
+  fputs("cd", f);
+  EXPECT_TRUE(FinishOutput(f));
+  EXPECT_EQ(TemporaryFiles(dir), 1);
+  EXPECT_EQ(Slurp(name), "old");
+  EXPECT_EQ(CommitOutputs({}), nullptr);
+  EXPECT_EQ(Slurp(name), "abcd");
+  EXPECT_EQ(TemporaryFiles(dir), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Outputs, AFailedRunCommitsTheListingAlone) {
+  DiskRun disk;
+  const std::string dir = ScratchDir();
+  Spit(dir + "/a.lst", "old listing");
+  Spit(dir + "/a.tap", "old tape");
+  FILE *f = OpenOutput("listing", (dir + "/a.lst").c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("new listing", f);
+  EXPECT_TRUE(FinishOutput(f));
+  f = OpenOutput("tape file", (dir + "/a.tap").c_str(), false);
+  ASSERT_NE(f, nullptr);
+  fputs("new tape", f);
+  EXPECT_TRUE(FinishOutput(f));
+  EXPECT_EQ(CommitOutputs({"listing"}), nullptr);
+  EXPECT_EQ(Slurp(dir + "/a.lst"), "new listing");
+  EXPECT_EQ(Slurp(dir + "/a.tap"), "old tape");
+  EXPECT_EQ(TemporaryFiles(dir), 0);
   std::filesystem::remove_all(dir);
 }
 
@@ -193,7 +240,7 @@ TEST(Outputs, AFailedWriteIsNoSuccess) {
   FILE *f = OpenOutput("listing", "/dev/full", false);
   ASSERT_NE(f, nullptr);
   fputs("text", f);
-  EXPECT_FALSE(CommitOutput(f));
+  EXPECT_FALSE(FinishOutput(f));
 }
 
 TEST(Outputs, ClashesWithInputsAndOtherOutputs) {
@@ -214,8 +261,9 @@ TEST(Outputs, ClashesWithInputsAndOtherOutputs) {
   clash = OutputClash("image", (dir + "/./s.lst").c_str());
   ASSERT_NE(clash, nullptr);
   EXPECT_NE(strstr(clash, "is also the listing"), nullptr) << clash;
-  EXPECT_TRUE(CommitOutput(f));
+  EXPECT_TRUE(FinishOutput(f));
   EXPECT_NE(OutputClash("symbol file", (dir + "/s.lst").c_str()), nullptr);
+  DiscardOutputs();
   EXPECT_TRUE(SameOutput((dir + "/s.lst").c_str(), (dir + "/./s.lst").c_str()));
   EXPECT_FALSE(SameOutput("/dev/null", "/dev/null"));
   EXPECT_EQ(OutputClash("listing", "/dev/null"), nullptr);
