@@ -5,9 +5,10 @@
 
 Each run gets a few arguments drawn from options, good and bad file names
 and over-long texts, in a scratch directory holding a small program. A run
-fails when it ends on a signal, with a status other than 0 and 1, or with
-anything on the error stream (where sanitizers report). Exit status 1 when
-any run failed; the failing command lines are printed.
+fails when it ends on a signal, with a status other than 0 and 1, or with a
+sanitizer's report on the error stream (korvan itself writes there too: the
+hint of the usage, GNU-format messages). Exit status 1 when any run failed;
+the failing command lines are printed.
 """
 
 import os
@@ -30,6 +31,10 @@ WORDS += [
 ]
 
 
+# What the sanitizers print when they find something.
+SANITIZER_MARKS = (b"AddressSanitizer", b"LeakSanitizer", b"runtime error:", b"UndefinedBehaviorSanitizer")
+
+
 def scratch():
     d = tempfile.mkdtemp(prefix="korvan-args-")
     os.makedirs(os.path.join(d, "inc"))
@@ -50,7 +55,8 @@ def main():
     korvan = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 2000
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1)
-    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1")
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:exitcode=86",
+               UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86")
     failures = 0
     for _ in range(runs):
         args = [rng.choice(WORDS) for _ in range(rng.randint(0, 7))]
@@ -58,7 +64,7 @@ def main():
         try:
             p = subprocess.run([korvan] + args, cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, timeout=20, env=env)
-            bad = p.returncode not in (0, 1) or p.stderr
+            bad = p.returncode not in (0, 1) or any(m in p.stderr for m in SANITIZER_MARKS)
             why = "status %d" % p.returncode
         except subprocess.TimeoutExpired:
             bad, why = True, "time-out"

@@ -440,8 +440,9 @@ char *getfilename(char *&p) {
 namespace {
 
 // A value outside the range of a field, with the value and the range as a
-// note (built only in pass 2, where the error is shown).
-void RangeError(const char *message, uint32_t value, const char *what, long low, long high) {
+// note (built only in pass 2, where the error is shown). Out of line: the
+// checks that call it are on the path of every operand.
+[[gnu::noinline, gnu::cold]] void RangeError(const char *message, uint32_t value, const char *what, long low, long high) {
   if (run.pass != 2) return;
   char fact[128];
   const int32_t v = (int32_t)value;

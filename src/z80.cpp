@@ -17,7 +17,7 @@
 namespace {
 
 // d 7F in a form that also uses d+1 (the second byte of a pair).
-void OffsetLeavesNoRoom() {
+[[gnu::noinline, gnu::cold]] void OffsetLeavesNoRoom() {
   ErrorWithFact("Offset out of range", nullptr, kErrorPass2,
                 "127 (7Fh) leaves no room for the second byte at +128 (-128 to 126)");
 }
@@ -925,11 +925,22 @@ void OpCode_LDD() { ldstep(false); }
 // Jumps, calls and returns
 
 // A JP or CALL target beyond FFFFh, with its value.
-void TargetBeyondFFFF(uint32_t target) {
+[[gnu::noinline, gnu::cold]] void TargetBeyondFFFF(uint32_t target) {
   char fact[96];
   snprintf(fact, sizeof fact, "%lu (%lXh) does not fit in 16 bits (0 to 65535)", (unsigned long)target,
            (unsigned long)target);
   ErrorWithFact("Bytes lost", nullptr, kErrorPass2, fact);
+}
+
+// A relative jump whose target is too far, with the target and the distance
+// (out of line: relative jumps are common).
+[[gnu::noinline, gnu::cold]] void TargetOutOfRange(uint32_t target, uint32_t e) {
+  char message[64];
+  char fact[96];
+  snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
+  snprintf(fact, sizeof fact, "the target %Xh is %i bytes from the next instruction (-128 to 127)", (unsigned)target,
+           (int)(int32_t)e);
+  ErrorWithFact(message, nullptr, kErrorPass2, fact);
 }
 
 // Absolute target of JP and CALL behind the opcode (if any), then emission.
@@ -1010,12 +1021,7 @@ void relativetarget(Code &c) {
   uint32_t e = target - (run.CurAddress + 2);
   if (target - run.CurAddress + 126 >= 256) {
     if (run.pass == 2) {  // a pass-2 report; pass 1 would drop it unformatted
-      char message[64];
-      char fact[96];
-      snprintf(message, sizeof message, "Target out of range (%i)", (int)(int32_t)e);
-      snprintf(fact, sizeof fact, "the target %Xh is %i bytes from the next instruction (-128 to 127)",
-               (unsigned)target, (int)(int32_t)e);
-      ErrorWithFact(message, nullptr, kErrorPass2, fact);
+      TargetOutOfRange(target, e);
     }
     e = 0;
   }
