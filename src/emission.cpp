@@ -329,7 +329,10 @@ void CommitListingAlone() {
 }
 
 void FailOutputs() {
-  const bool imageBegun = run.pass == 2 && (run.destopen || run.destDone);
+  // A run that failed leaves no image under the target name, older or
+  // newer: after a fatal error in pass 1 too, so that make builds it again.
+  // In pass 2, an OUTPUT file that could not even be opened keeps its file.
+  const bool imageBegun = run.pass == 2 ? run.destopen || run.destDone : run.pass == 1;
   CommitListingAlone();
   if (imageBegun && PathExists(run.destfilename)) DeleteImage(run.destfilename);
 }
