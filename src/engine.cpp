@@ -99,6 +99,36 @@ void AddCommandLineDefine(const std::string &text) {
   *tail = new CStringList(text.c_str(), nullptr);
 }
 
+// The machine files, each a file name of the options and of the run, in the
+// order the output names are checked. `fromRuns`: built after the passes
+// from the load runs (the others are served by a 64 KiB memory or a stream).
+struct MachineOutput {
+  const char *role;
+  char (Settings::*name)[kFileNameSize];
+  std::string korvan::Options::*option;
+  bool fromRuns;
+};
+const MachineOutput kMachineOutputs[] = {
+    {"tape file", &Settings::tapfilename, &korvan::Options::tapFile, true},
+    {"snapshot", &Settings::snafilename, &korvan::Options::snaFile, false},
+    {"HEX file", &Settings::hexfilename, &korvan::Options::hexFile, false},
+    {"TZX file", &Settings::tzxfilename, &korvan::Options::tzxFile, true},
+    {"CPC tape", &Settings::cdtfilename, &korvan::Options::cdtFile, true},
+    {"AMSDOS file", &Settings::amsdosfilename, &korvan::Options::amsdosFile, true},
+    {"+3DOS file", &Settings::plus3dosfilename, &korvan::Options::plus3dosFile, true},
+    {"MSX file", &Settings::msxfilename, &korvan::Options::msxFile, true},
+    {"Z80 snapshot", &Settings::z80filename, &korvan::Options::z80File, false},
+    {"S-record file", &Settings::srecfilename, &korvan::Options::srecFile, true},
+};
+
+// Whether a machine file is asked for (of those built from the load runs
+// only, with `fromRuns`).
+bool MachineFilesWanted(bool fromRuns) {
+  for (const MachineOutput &m : kMachineOutputs)
+    if ((run.*m.name)[0] && (m.fromRuns || !fromRuns)) return true;
+  return false;
+}
+
 // The caller's options as the units read them, with the names derived from
 // the source where none is given.
 void ApplyOptions(const korvan::Options &o) {
@@ -109,17 +139,8 @@ void ApplyOptions(const korvan::Options &o) {
   CopyName(run.symfilename, o.symbolFileName.empty() ? o.exportFile : o.symbolFileName);
   if (!o.exportFileName.empty()) CopyName(run.expfilename, o.exportFileName);
   CopyName(run.depfilename, o.depsFile);
-  CopyName(run.tapfilename, o.tapFile);
-  CopyName(run.snafilename, o.snaFile);
-  CopyName(run.hexfilename, o.hexFile);
   CopyName(run.tapname, o.tapName);
-  CopyName(run.tzxfilename, o.tzxFile);
-  CopyName(run.cdtfilename, o.cdtFile);
-  CopyName(run.amsdosfilename, o.amsdosFile);
-  CopyName(run.plus3dosfilename, o.plus3dosFile);
-  CopyName(run.msxfilename, o.msxFile);
-  CopyName(run.z80filename, o.z80File);
-  CopyName(run.srecfilename, o.srecFile);
+  for (const MachineOutput &m : kMachineOutputs) CopyName(run.*m.name, o.*m.option);
   run.stackoption = o.stackOption.c_str();
   run.loaderoption = o.loaderOption.c_str();
   run.tapenameoption = o.tapeNameOption.c_str();
@@ -162,22 +183,14 @@ void CheckOutputNames(bool destGiven) {
     const char *name;
     bool written;
   };
-  const NamedOutput outputs[] = {
+  NamedOutput outputs[4 + std::size(kMachineOutputs)] = {
       {"image", run.destfilename, true},
       {"listing", run.listfilename, !run.listfile && run.labellisting},  // -q -l: opened at the end
       {"symbol file", run.symfilename, run.symfile != 0},
       {"dependency file", run.depfilename, run.depfilename[0] != 0},
-      {"tape file", run.tapfilename, run.tapfilename[0] != 0},
-      {"snapshot", run.snafilename, run.snafilename[0] != 0},
-      {"HEX file", run.hexfilename, run.hexfilename[0] != 0},
-      {"TZX file", run.tzxfilename, run.tzxfilename[0] != 0},
-      {"CPC tape", run.cdtfilename, run.cdtfilename[0] != 0},
-      {"AMSDOS file", run.amsdosfilename, run.amsdosfilename[0] != 0},
-      {"+3DOS file", run.plus3dosfilename, run.plus3dosfilename[0] != 0},
-      {"MSX file", run.msxfilename, run.msxfilename[0] != 0},
-      {"Z80 snapshot", run.z80filename, run.z80filename[0] != 0},
-      {"S-record file", run.srecfilename, run.srecfilename[0] != 0},
   };
+  NamedOutput *next = outputs + 4;
+  for (const MachineOutput &m : kMachineOutputs) *next++ = {m.role, run.*m.name, (run.*m.name)[0] != 0};
   char clash[2 * kFileNameSize + 80];
   for (const NamedOutput &a : outputs) {
     if (!a.written) continue;
@@ -284,8 +297,7 @@ bool ConsoleFailed() {
 // files built after the passes from them (tapes, block files, S-records);
 // without those, a 64 KiB memory for the snapshots and a stream for HEX.
 void PlanLoads() {
-  const bool runs = run.tapfilename[0] || run.tzxfilename[0] || run.cdtfilename[0] || run.amsdosfilename[0] ||
-                    run.plus3dosfilename[0] || run.msxfilename[0] || run.srecfilename[0];
+  const bool runs = MachineFilesWanted(true);
   LoadMemory &m = run.loadMemory;
   m.streamed = run.loadtracking && !runs;
   m.on = m.streamed && (run.snafilename[0] || run.z80filename[0]);
@@ -338,9 +350,7 @@ int Passes(bool destGiven, std::string &imageName) {
   CheckPlannedImages();
 
   InitPass(2);
-  run.loadtracking = run.tapfilename[0] || run.snafilename[0] || run.hexfilename[0] || run.tzxfilename[0] ||
-                     run.cdtfilename[0] || run.amsdosfilename[0] || run.plus3dosfilename[0] || run.msxfilename[0] ||
-                     run.z80filename[0] || run.srecfilename[0];
+  run.loadtracking = MachineFilesWanted(false);
   PlanLoads();
   OpenDest();
   OpenFile(run.sourcefilename);
