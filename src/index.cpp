@@ -21,11 +21,13 @@ korvan::Place StatementPlace(const char *text, size_t length) {
 }
 
 korvan::Symbol &IndexBuilder::Entry(korvan::SymbolKind kind, const char *name) {
-  std::string key(1, (char)kind);
-  key += name;
-  const auto found = byKey_.find(key);
+  // The key is built in a buffer kept from call to call: a use of a name
+  // already known allocates nothing.
+  key_.assign(1, (char)kind);
+  key_ += name;
+  const auto found = byKey_.find(key_);
   if (found != byKey_.end()) return index_.symbols[found->second];
-  byKey_.emplace(std::move(key), index_.symbols.size());
+  byKey_.emplace(key_, index_.symbols.size());
   index_.symbols.emplace_back();
   korvan::Symbol &s = index_.symbols.back();
   s.kind = kind;

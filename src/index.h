@@ -33,6 +33,7 @@ class IndexBuilder {
   void JoinUses();
   bool recording_ = false;
   std::unordered_map<std::string, size_t> byKey_;  // kind and name
+  std::string key_;
   korvan::SymbolIndex index_;
 };
 
