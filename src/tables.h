@@ -221,7 +221,6 @@ public:
   void init();
   void AddMacro(const char *name, const char *value);
   CDefineTableEntry *getdefs() { return defs; }
-  void setdefs(CDefineTableEntry *ndefs) { defs = ndefs; }
   // Frees the bindings made since `keep` was the newest.
   void restore(CDefineTableEntry *keep);
   const char *getverv(const char *name);
