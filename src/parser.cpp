@@ -811,11 +811,7 @@ void EnterLabel(char *text, uint32_t val, LabelKind kind, const char *at) {
   } else {
     char *t = text;
     uint32_t old;
-    IndexBuilder *const index = run.index;  // the definition is no use of the label
-    run.index = nullptr;
-    const int found = getLabelValue(t, old);
-    run.index = index;
-    if (!found) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    if (!DefinedLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (kind == kAssignment && old != val) run.LabelTable.update(full, val);
     // An address that moved between the passes: what was assembled with
     // the value of pass 1 is wrong.

@@ -673,6 +673,8 @@ int getLabelValue(char *&p, uint32_t &value) {
   return LabelValue(p, value);
 }
 
+int DefinedLabelValue(char *&p, uint32_t &value) { return LabelValue(p, value); }
+
 // --------------------------------------------------------- temporary labels
 
 CLocalLabelTable::CLocalLabelTable() : first(nullptr), last(nullptr) {}
@@ -1081,11 +1083,7 @@ bool DefineStructLabel(const char *text, uint32_t value) {
     snprintf(buf, sizeof(buf), "%s", text);
     char *t = buf;
     uint32_t old;
-    IndexBuilder *const index = run.index;  // the definition is no use of the label
-    run.index = nullptr;
-    const int found = getLabelValue(t, old);
-    run.index = index;
-    if (!found) Error("Internal error. ParseLabel()", nullptr, kFatal);
+    if (!DefinedLabelValue(t, old)) Error("Internal error. ParseLabel()", nullptr, kFatal);
     if (old != value) Error("Label has different value in pass 2", full, kErrorPass2);
   }
   FreeLabelName(full);

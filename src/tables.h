@@ -330,6 +330,9 @@ char *AddNewLabel(const char *text);
 void FreeLabelName(char *full);
 int getLabelValue(char *&p, uint32_t &value);
 int getLocaleLabelValue(char *&p, uint32_t &value);
+// getLabelValue for the label a definition just entered (pass 2 compares
+// its value): it is no use of the label, so the symbol index is not told.
+int DefinedLabelValue(char *&p, uint32_t &value);
 // The number of a temporary label from its digits; false when it does not
 // fit in 32 bits.
 bool TemporaryLabelNumber(const char *digits, uint32_t &number);
