@@ -430,12 +430,11 @@ namespace korvan {
 
 bool IsErrorFormat(const char *name) { return !strcmp(name, "gnu") || !strcmp(name, "korvan"); }
 
+// Read without the run's name buffers: the command line asks before any
+// assembly runs.
 bool IsDefineName(const char *name) {
-  char text[kFileNameSize];
-  if (strlen(name) >= sizeof text) return false;
-  strcpy(text, name);
-  char *p = text;
-  return !isblankchar(*p) && getid(p) && !*p;
+  const size_t n = IdLength(name);
+  return n && n < kLineSize && !name[n];
 }
 
 Result Assemble(const Options &options, SourceProvider *provider, OutputSink *sink) {

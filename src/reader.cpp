@@ -34,9 +34,16 @@ const unsigned char kKeepMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0
 #endif
 
 
+size_t IdLength(const char *p) {
+  if (!IsLetter(*p) && *p != '_') return 0;
+  size_t n = 0;
+  while (islabchar(p[n])) ++n;
+  return n;
+}
+
 char *getid(char *&p) {
   SkipBlanks(p);
-  if (!IsLetter(*p) && *p != '_') return nullptr;
+  if (!IdLength(p)) return nullptr;
   char *b = NextNameBuffer();
   int n = 0;
   while (islabchar(*p) && n < (int)kLineSize - 1) b[n++] = *p++;

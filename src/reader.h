@@ -77,6 +77,9 @@ inline int SkipBlanks() {
 // getid/getinstr return a scanner-owned buffer (valid until a few more
 // calls); callers that keep the name copy it.
 char *getid(char *&p);
+// Length of the name getid reads at p (no blanks skipped), 0 when none
+// starts there; it keeps no state, so it serves outside an assembly too.
+size_t IdLength(const char *p);
 // Skips blanks and a leading "@" (a name written as global); 1 when there
 // was one.
 int SkipGlobalMark(char *&p);
