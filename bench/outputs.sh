@@ -6,13 +6,12 @@
 # includes: a source that includes N distinct files of one line each
 # (40,000 by default), to show that the cost stays linear in the files read.
 # emission: 262 MB emitted (rept 4000 of ds 65535 at org 0), once with -q
-# alone and once each with --sna, --tap and --hex (the machine files keep
-# the bytes of pass 2; the snapshot refuses bytes below 4000h after the
-# passes, which does not change the memory they took). Prints one row per
-# run: wall seconds and max RSS.
+# alone and once with each machine file (the snapshot refuses bytes below
+# 4000h after the passes, which does not change the memory they took).
+# Prints one row per run: wall seconds and max RSS.
 set -euo pipefail
 
-[ $# -ge 1 ] || { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 KORVAN=$(realpath "$1")
 shift
 INCLUDES=40000
@@ -52,4 +51,7 @@ row "includes ($INCLUDES)" -q includes.asm
 row "emission -q" -q emission.asm
 row "emission --sna" -q --sna=e.sna emission.asm
 row "emission --tap" -q --tap=e.tap emission.asm
+row "emission --tzx" -q --tzx=e.tzx emission.asm
 row "emission --hex" -q --hex=e.hex emission.asm
+row "emission --srec" -q --srec=e.srec emission.asm
+row "emission --msx" -q --msx=e.msx emission.asm

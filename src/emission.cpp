@@ -35,41 +35,46 @@ inline void PutDest(int value) {
 
 }  // namespace
 
-// Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
-// in the order emitted, in runs of consecutive load addresses. Only the
-// emitted bytes count: SIZE padding and FPOS moves shape the raw image only.
+// Load addresses for the machine files: the bytes of pass 2 in the order
+// emitted. Only the emitted bytes count: SIZE padding and FPOS moves shape
+// the raw image only. Each load is staged, then fed on at the next one to
+// the memory, the HEX stream and the load runs, as the files ask.
 namespace {
 
-// The first load address and the first one outside 4000h-FFFFh, as the
-// load runs would give them.
+// The first load address, and the first ones outside 4000h-FFFFh and
+// beyond FFFFh, in emission order (a load that starts inside and runs on
+// past FFFFh is outside from 10000h).
 void NoteLoad(uint32_t address, uint32_t n) {
   LoadMemory &m = run.loadMemory;
   if (!m.any) m.first = address;
   m.any = true;
-  if (!m.outside && (address < 0x4000 || (uint64_t)address + n > 0x10000)) {
-    m.outside = true;
-    m.firstOutside = address < 0x4000 || address > 0xFFFF ? address : 0x10000;
+  const bool beyond = (uint64_t)address + n > 0x10000;
+  const uint32_t at = address > 0xFFFF ? address : 0x10000;
+  if (!m.outsideRam && (address < 0x4000 || beyond)) {
+    m.outsideRam = true;
+    m.firstOutsideRam = address < 0x4000 ? address : at;
+  }
+  if (!m.beyond && beyond) {
+    m.beyond = true;
+    m.firstBeyond = at;
   }
 }
 
 // Bytes loaded into the 64 KiB memory; those beyond it are dropped (the
-// snapshot reports them outside 4000h-FFFFh).
+// files of the memory report them).
 void LoadIntoMemory(uint32_t address, const unsigned char *data, uint32_t n) {
   if ((uint64_t)address + n > 0x10000) return;
   memcpy(run.loadMemory.bytes.data() + address, data, n);
   memset(run.loadMemory.written.data() + address, 1, n);
 }
 
-// Room for a load: it is fed on to the memory and the HEX stream at the
-// next one, once its caller has filled it.
-unsigned char *StageLoad(uint32_t address, uint32_t n) {
-  FlushLoads();
-  NoteLoad(address, n);
-  LoadMemory &m = run.loadMemory;
-  if (m.staged.size() < n) m.staged.resize(n);
-  m.stagedAddress = address;
-  m.stagedLength = n;
-  return m.staged.data();
+// Bytes onto the load runs: a new run where they do not follow the last.
+void KeepRun(uint32_t address, const unsigned char *data, uint32_t n) {
+  std::vector<LoadRun> &runs = run.loadRuns;
+  if (runs.empty() || runs.back().address + runs.back().length != address || runs.back().length > UINT32_MAX - n)
+    runs.push_back({address, 0});
+  runs.back().length += n;
+  if (!run.spoolFailed && !run.loadSpool.Append(data, n)) run.spoolFailed = true;
 }
 
 }  // namespace
@@ -81,18 +86,19 @@ void FlushLoads() {
   m.stagedLength = 0;
   if (m.on) LoadIntoMemory(m.stagedAddress, m.staged.data(), n);
   if (run.hexStream.on) StreamHex(m.stagedAddress, m.staged.data(), n);
+  if (run.keepRuns) KeepRun(m.stagedAddress, m.staged.data(), n);
 }
 
+// Room for a load, filled by the caller and fed on at the next one.
 [[gnu::noinline]] unsigned char *LoadSpace(uint32_t at, uint32_t n) {
+  FlushLoads();
   const uint32_t address = at + run.loaddelta;
-  if (run.loadMemory.streamed) return StageLoad(address, n);
-  if (run.loadRuns.empty() || run.loadRuns.back().address + run.loadRuns.back().length != address ||
-      run.loadRuns.back().length > UINT32_MAX - n)
-    run.loadRuns.push_back({address, 0, run.loadBytes.size()});
-  run.loadRuns.back().length += n;
-  const size_t offset = run.loadBytes.size();
-  run.loadBytes.resize(offset + n);
-  return run.loadBytes.data() + offset;
+  NoteLoad(address, n);
+  LoadMemory &m = run.loadMemory;
+  if (m.staged.size() < n) m.staged.resize(n);
+  m.stagedAddress = address;
+  m.stagedLength = n;
+  return m.staged.data();
 }
 
 namespace {

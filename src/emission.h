@@ -67,11 +67,11 @@ void WriteExp(const char *name, uint32_t value);
 void WriteSymLine(FILE *f, const char *name, uint32_t value);
 
 
-// Room for `n` (> 0) bytes emitted from `at` on, in the load runs; a new
-// run begins unless they follow the last one.
+// Room for `n` (> 0) bytes emitted from `at` on, for the machine files;
+// the caller fills it before the next load.
 unsigned char *LoadSpace(uint32_t at, uint32_t n);
-// Without load runs (only the snapshots and the HEX file use the bytes),
-// hands the last load on to them.
+// Hands the last load on to the machine files' memory, HEX stream and
+// load runs.
 void FlushLoads();
 
 #endif

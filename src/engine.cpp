@@ -99,33 +99,41 @@ void AddCommandLineDefine(const std::string &text) {
   *tail = new CStringList(text.c_str(), nullptr);
 }
 
+// What a machine file is built from: the load runs (their bytes kept in
+// the spool), a 64 KiB memory, or the HEX stream written as bytes load.
+enum class LoadsFrom { kRuns, kMemory, kHexStream };
+
 // The machine files, each a file name of the options and of the run, in the
-// order the output names are checked. `fromRuns`: built after the passes
-// from the load runs (the others are served by a 64 KiB memory or a stream).
+// order the output names are checked.
 struct MachineOutput {
   const char *role;
   char (Settings::*name)[kFileNameSize];
   std::string korvan::Options::*option;
-  bool fromRuns;
+  LoadsFrom from;
 };
 const MachineOutput kMachineOutputs[] = {
-    {"tape file", &Settings::tapfilename, &korvan::Options::tapFile, true},
-    {"snapshot", &Settings::snafilename, &korvan::Options::snaFile, false},
-    {"HEX file", &Settings::hexfilename, &korvan::Options::hexFile, false},
-    {"TZX file", &Settings::tzxfilename, &korvan::Options::tzxFile, true},
-    {"CPC tape", &Settings::cdtfilename, &korvan::Options::cdtFile, true},
-    {"AMSDOS file", &Settings::amsdosfilename, &korvan::Options::amsdosFile, true},
-    {"+3DOS file", &Settings::plus3dosfilename, &korvan::Options::plus3dosFile, true},
-    {"MSX file", &Settings::msxfilename, &korvan::Options::msxFile, true},
-    {"Z80 snapshot", &Settings::z80filename, &korvan::Options::z80File, false},
-    {"S-record file", &Settings::srecfilename, &korvan::Options::srecFile, true},
+    {"tape file", &Settings::tapfilename, &korvan::Options::tapFile, LoadsFrom::kRuns},
+    {"snapshot", &Settings::snafilename, &korvan::Options::snaFile, LoadsFrom::kMemory},
+    {"HEX file", &Settings::hexfilename, &korvan::Options::hexFile, LoadsFrom::kHexStream},
+    {"TZX file", &Settings::tzxfilename, &korvan::Options::tzxFile, LoadsFrom::kRuns},
+    {"CPC tape", &Settings::cdtfilename, &korvan::Options::cdtFile, LoadsFrom::kMemory},
+    {"AMSDOS file", &Settings::amsdosfilename, &korvan::Options::amsdosFile, LoadsFrom::kMemory},
+    {"+3DOS file", &Settings::plus3dosfilename, &korvan::Options::plus3dosFile, LoadsFrom::kMemory},
+    {"MSX file", &Settings::msxfilename, &korvan::Options::msxFile, LoadsFrom::kMemory},
+    {"Z80 snapshot", &Settings::z80filename, &korvan::Options::z80File, LoadsFrom::kMemory},
+    {"S-record file", &Settings::srecfilename, &korvan::Options::srecFile, LoadsFrom::kRuns},
 };
 
-// Whether a machine file is asked for (of those built from the load runs
-// only, with `fromRuns`).
-bool MachineFilesWanted(bool fromRuns) {
+// Whether a machine file is asked for that is built from `from`.
+bool MachineFilesWanted(LoadsFrom from) {
   for (const MachineOutput &m : kMachineOutputs)
-    if ((run.*m.name)[0] && (m.fromRuns || !fromRuns)) return true;
+    if ((run.*m.name)[0] && m.from == from) return true;
+  return false;
+}
+
+bool AnyMachineFile() {
+  for (const MachineOutput &m : kMachineOutputs)
+    if ((run.*m.name)[0]) return true;
   return false;
 }
 
@@ -293,15 +301,13 @@ bool ConsoleFailed() {
   return run.consoleLost;
 }
 
-// Where the bytes of pass 2 go for the machine files: load runs for the
-// files built after the passes from them (tapes, block files, S-records);
-// without those, a 64 KiB memory for the snapshots and a stream for HEX.
+// Where the bytes of pass 2 go for the machine files.
 void PlanLoads() {
-  const bool runs = MachineFilesWanted(true);
+  if (!run.loadtracking) return;
+  run.keepRuns = MachineFilesWanted(LoadsFrom::kRuns);
+  run.hexStream.on = MachineFilesWanted(LoadsFrom::kHexStream);
   LoadMemory &m = run.loadMemory;
-  m.streamed = run.loadtracking && !runs;
-  m.on = m.streamed && (run.snafilename[0] || run.z80filename[0]);
-  run.hexStream.on = m.streamed && run.hexfilename[0];
+  m.on = MachineFilesWanted(LoadsFrom::kMemory);
   if (!m.on) return;
   m.bytes.assign(0x10000, 0);
   m.written.assign(0x10000, 0);
@@ -350,7 +356,7 @@ int Passes(bool destGiven, std::string &imageName) {
   CheckPlannedImages();
 
   InitPass(2);
-  run.loadtracking = MachineFilesWanted(false);
+  run.loadtracking = AnyMachineFile();
   PlanLoads();
   OpenDest();
   OpenFile(run.sourcefilename);

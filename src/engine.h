@@ -135,6 +135,10 @@ class OutputSink {
   virtual int DeleteImage(const char *path) = 0;
   // Whether anything (also a dangling link) stands at `path`.
   virtual bool PathExists(const char *path) = 0;
+  // A file for the run's own use (the bytes of a long tape), read and
+  // written, gone when closed; null when none can be made. By default one
+  // of the standard library's temporary files.
+  virtual std::FILE *Scratch();
 };
 
 // Writes nothing: every output is opened on the null device and dropped.

@@ -108,6 +108,8 @@ const std::vector<std::string> &FailedRunOutputs() {
   return kRoles;
 }
 
+FILE *OpenScratch() { return run.sink->Scratch(); }
+
 void DiscardOutput(FILE *f) { run.sink->Discard(f); }
 
 void DiscardOutputs() { run.sink->DiscardAll(); }
@@ -220,6 +222,8 @@ namespace korvan {
 std::unique_ptr<SourceProvider> MakeDiskProvider() { return std::unique_ptr<SourceProvider>(new DiskProvider); }
 
 std::unique_ptr<OutputSink> MakeNullSink() { return std::unique_ptr<OutputSink>(new NullSink); }
+
+std::FILE *OutputSink::Scratch() { return std::tmpfile(); }
 
 }  // namespace korvan
 

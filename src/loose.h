@@ -66,6 +66,9 @@ const char *CommitOutputs(const std::vector<std::string> &roles);
 // What a failed run commits: the listing, which holds its messages, and
 // the symbol file, which is written also when errors occurred.
 const std::vector<std::string> &FailedRunOutputs();
+// A file for the run's own use, read and written, gone when closed; null
+// when none can be made.
+FILE *OpenScratch();
 // Drops `f` unfinished; an old file stays.
 void DiscardOutput(FILE *f);
 // Discards every output, open or finished (a refused run).

@@ -73,20 +73,11 @@ bool CheckRange(const char *option, uint32_t value, uint32_t low, uint32_t high)
   return false;
 }
 
-// The first load address, in emission order, outside low..high; false when
+// The first load address beyond FFFFh, in emission order; false when
 // there is none.
-bool FirstOutside(uint32_t low, uint32_t high, uint32_t &bad) {
-  for (const LoadRun &r : run.loadRuns) {
-    if (r.address < low || r.address > high) {
-      bad = r.address;
-      return true;
-    }
-    if ((uint64_t)r.address + r.length - 1 > high) {
-      bad = high + 1;
-      return true;
-    }
-  }
-  return false;
+bool FirstBeyond(uint32_t &bad) {
+  bad = run.loadMemory.firstBeyond;
+  return run.loadMemory.beyond;
 }
 
 uint32_t LowestAddress() {
@@ -94,6 +85,10 @@ uint32_t LowestAddress() {
   for (const LoadRun &r : run.loadRuns) low = std::min(low, r.address);
   return low;
 }
+
+// The load runs of the spool can no longer be read back: the file made
+// from them is lost.
+[[noreturn]] void SpoolLost(const char *name) { WriteError(name); }
 
 // ---- tape
 
@@ -122,18 +117,55 @@ void TapHeader(std::vector<unsigned char> &tap, unsigned char type, size_t lengt
   TapBlock(tap, 0x00, h, sizeof h);
 }
 
-// Runs cut to the longest block a tape holds: {address, offset, length}.
-struct TapChunk {
-  uint32_t address;
-  size_t offset, length;
+// The code blocks of the tape: the load runs cut to the longest block a
+// tape holds.
+size_t TapChunkCount() {
+  size_t chunks = 0;
+  for (const LoadRun &r : run.loadRuns) chunks += (r.length + kTapMaxData - 1) / kTapMaxData;
+  return chunks;
+}
+
+// The blocks of one part of a tape, as TAP or TZX blocks, built in buffers
+// that serve the whole tape.
+struct TapePart {
+  bool tzx;
+  std::vector<unsigned char> tap, tzxBlocks;
 };
 
-std::vector<TapChunk> TapChunks() {
-  std::vector<TapChunk> chunks;
+// Writes the part and empties it.
+void PutTape(FILE *f, const char *name, TapePart &part) {
+  std::vector<unsigned char> &out = part.tzx ? part.tzxBlocks : part.tap;
+  if (part.tzx) machine::AppendTzxBlocks(out, part.tap);
+  if (fwrite(out.data(), 1, out.size(), f) != out.size()) WriteError(name);
+  part.tap.clear();
+  part.tzxBlocks.clear();
+}
+
+// The tape, block by block from the spool: the loader's header and program
+// when it has one, then a header and a data block for each chunk.
+void WriteTape(FILE *f, const char *name, bool tzx) {
+  TapePart part{tzx, {}, {}};
+  std::vector<unsigned char> data;
+  if (tzx) {
+    const std::vector<unsigned char> signature = machine::TzxSignature();
+    if (fwrite(signature.data(), 1, signature.size(), f) != signature.size()) WriteError(name);
+  }
+  const std::vector<unsigned char> &program = run.tapeLoader;
+  if (!program.empty()) {
+    TapHeader(part.tap, 0, program.size(), 10, (uint32_t)program.size());
+    TapBlock(part.tap, 0xFF, program.data(), program.size());
+    PutTape(f, name, part);
+  }
+  run.loadSpool.Rewind();
   for (const LoadRun &r : run.loadRuns)
-    for (size_t done = 0; done < r.length; done += kTapMaxData)
-      chunks.push_back({r.address + (uint32_t)done, r.offset + done, std::min((size_t)r.length - done, kTapMaxData)});
-  return chunks;
+    for (size_t done = 0; done < r.length; done += kTapMaxData) {
+      const size_t n = std::min((size_t)r.length - done, kTapMaxData);
+      data.resize(n);
+      if (!run.loadSpool.ReadNext(data.data(), n)) SpoolLost(name);
+      TapHeader(part.tap, 3, n, r.address + (uint32_t)done, 32768);
+      TapBlock(part.tap, 0xFF, data.data(), n);
+      PutTape(f, name, part);
+    }
 }
 
 // 10 CLEAR VAL "n": LOAD "" CODE : (once per block) RANDOMIZE USR VAL "entry"
@@ -191,16 +223,14 @@ void PrepareTape(uint32_t entry) {
     Error("No code for the tape file", nullptr, kErrorPass2);
     return;
   }
-  if (FirstOutside(0, 0xFFFF, bad)) {
+  if (FirstBeyond(bad)) {
     Error("Tape byte beyond FFFFh", AddressText(bad).c_str(), kErrorPass2);
     return;
   }
   if (run.taploader && !EntryFits(entry)) return;
-  const std::vector<TapChunk> chunks = TapChunks();
-  std::vector<unsigned char> tap;
   if (run.taploader) {
     const uint32_t lowest = LowestAddress();
-    const std::vector<unsigned char> program = LoaderProgram((lowest + 0xFFFF) & 0xFFFF, chunks.size(), entry);
+    std::vector<unsigned char> program = LoaderProgram((lowest + 0xFFFF) & 0xFFFF, TapChunkCount(), entry);
     const uint32_t usable = LowestLoaderCode(program.size());
     if (usable > 0xFFFF) {
       Error("Too many blocks for the tape loader", nullptr, kErrorPass2);
@@ -211,51 +241,37 @@ void PrepareTape(uint32_t entry) {
       Error("Code below the RAMTOP the tape loader can CLEAR", where.c_str(), kErrorPass2);
       return;
     }
-    TapHeader(tap, 0, program.size(), 10, (uint32_t)program.size());
-    TapBlock(tap, 0xFF, program.data(), program.size());
+    run.tapeLoader = std::move(program);
   }
-  for (const TapChunk &c : chunks) {
-    TapHeader(tap, 3, c.length, c.address, 32768);
-    TapBlock(tap, 0xFF, run.loadBytes.data() + c.offset, c.length);
-  }
-  if (run.tzxfilename[0]) run.machineFiles.push_back({"TZX file", run.tzxfilename, machine::TzxFromTap(tap)});
-  if (run.tapfilename[0]) run.machineFiles.push_back({"tape file", run.tapfilename, std::move(tap)});
+  if (run.tzxfilename[0])
+    run.machineFiles.push_back({"TZX file", run.tzxfilename, {}, [](FILE *f, const char *name) { WriteTape(f, name, true); }});
+  if (run.tapfilename[0])
+    run.machineFiles.push_back({"tape file", run.tapfilename, {}, [](FILE *f, const char *name) { WriteTape(f, name, false); }});
 }
 
 // ---- snapshot
 
 const uint32_t kRamStart = 0x4000, kRamSize = 0xC000, kSnaHeader = 27;
 
-// Whether any byte was loaded in pass 2.
-bool AnythingLoaded() { return run.loadMemory.streamed ? run.loadMemory.any : !run.loadRuns.empty(); }
-
 // The first load address outside RAM (4000h-FFFFh), in emission order.
 bool FirstOutsideRam(uint32_t &bad) {
-  if (!run.loadMemory.on) return FirstOutside(kRamStart, 0xFFFF, bad);
-  bad = run.loadMemory.firstOutside;
-  return run.loadMemory.outside;
+  bad = run.loadMemory.firstOutsideRam;
+  return run.loadMemory.outsideRam;
 }
 
 // The loaded bytes into the RAM of a snapshot, the last at each address,
 // and which addresses they took.
 void LoadRam(unsigned char *ram, std::vector<bool> &used) {
-  if (run.loadMemory.on) {
-    for (uint32_t a = kRamStart; a <= 0xFFFF; ++a)
-      if (run.loadMemory.written[a]) {
-        ram[a - kRamStart] = run.loadMemory.bytes[a];
-        used[a - kRamStart] = true;
-      }
-    return;
-  }
-  for (const LoadRun &r : run.loadRuns) {
-    memcpy(ram + (r.address - kRamStart), run.loadBytes.data() + r.offset, r.length);
-    for (uint32_t i = 0; i < r.length; ++i) used[r.address - kRamStart + i] = true;
-  }
+  for (uint32_t a = kRamStart; a <= 0xFFFF; ++a)
+    if (run.loadMemory.written[a]) {
+      ram[a - kRamStart] = run.loadMemory.bytes[a];
+      used[a - kRamStart] = true;
+    }
 }
 
 void PrepareSnapshot(uint32_t entry) {
   uint32_t bad, sp = 0x10000;  // by default the PC is stored in the top two bytes
-  if (!AnythingLoaded()) {
+  if (!run.loadMemory.any) {
     Error("No code for the snapshot", nullptr, kErrorPass2);
     return;
   }
@@ -336,7 +352,7 @@ void EndHexRecord() {
 }
 
 // The entry and end records after the streamed ones.
-void EndHexStream(bool withEntry, uint32_t entry) {
+void PrepareHex(bool withEntry, uint32_t entry) {
   EndHexRecord();
   std::string &hex = run.hexStream.text;
   if (withEntry) {
@@ -347,40 +363,16 @@ void EndHexStream(bool withEntry, uint32_t entry) {
   HexRecord(hex, 0x01, 0, nullptr, 0);
 }
 
-void PrepareHex(bool withEntry, uint32_t entry) {
-  if (run.hexStream.on) {
-    EndHexStream(withEntry, entry);
-    return;
-  }
-  std::string hex;
-  uint32_t upper = 0;  // the upper 16 address bits in force
-  for (const LoadRun &r : run.loadRuns) {
-    uint32_t address = r.address;
-    const unsigned char *data = run.loadBytes.data() + r.offset;
-    for (uint32_t left = r.length; left;) {
-      if (address >> 16 != upper) HexUpper(hex, upper = address >> 16);
-      const uint32_t n = std::min({left, 16u, 0x10000 - (address & 0xFFFF)});
-      HexRecord(hex, 0x00, address, data, n);
-      address += n;
-      data += n;
-      left -= n;
-    }
-  }
-  if (withEntry) {
-    const unsigned char start[4] = {(unsigned char)(entry >> 24), (unsigned char)(entry >> 16),
-                                    (unsigned char)(entry >> 8), (unsigned char)entry};
-    HexRecord(hex, 0x05, 0, start, 4);
-  }
-  HexRecord(hex, 0x01, 0, nullptr, 0);
-  run.machineFiles.push_back({"HEX file", run.hexfilename, std::vector<unsigned char>(hex.begin(), hex.end())});
-}
-
 // ---- files of one block of memory, and S-records
 
-std::vector<machine::Run> MachineRuns() {
-  std::vector<machine::Run> runs;
-  for (const LoadRun &r : run.loadRuns) runs.push_back({r.address, run.loadBytes.data() + r.offset, r.length});
-  return runs;
+// The memory from its lowest loaded address to its highest (some byte was
+// loaded, none beyond FFFFh).
+machine::Image MemoryImage() {
+  const std::vector<unsigned char> &written = run.loadMemory.written, &bytes = run.loadMemory.bytes;
+  uint32_t low = 0, high = 0xFFFF;
+  while (!written[low]) ++low;
+  while (!written[high]) --high;
+  return {low, machine::Bytes(bytes.begin() + low, bytes.begin() + high + 1)};
 }
 
 // A file made of the image from its lowest load address to its highest,
@@ -407,18 +399,18 @@ const BlockFormat kBlockFormats[] = {
 void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
   char message[80];
   uint32_t bad;
-  if (run.loadRuns.empty()) {
+  if (!run.loadMemory.any) {
     snprintf(message, sizeof message, "No code for the %s", format.role);
     Error(message, nullptr, kErrorPass2);
     return;
   }
-  if (FirstOutside(0, 0xFFFF, bad)) {
+  if (FirstBeyond(bad)) {
     snprintf(message, sizeof message, "Byte beyond FFFFh for the %s", format.role);
     Error(message, AddressText(bad).c_str(), kErrorPass2);
     return;
   }
   if (format.usesEntry && !EntryFits(entry)) return;
-  machine::Image image = machine::Flatten(MachineRuns());
+  machine::Image image = MemoryImage();
   if (image.bytes.size() > format.maxLength) {
     snprintf(message, sizeof message, "Too long for the %s (%05Xh bytes)", format.role, (unsigned)image.bytes.size());
     Error(message, nullptr, kErrorPass2);
@@ -427,11 +419,30 @@ void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
   run.machineFiles.push_back({format.role, format.name, format.build(image, entry, format.name)});
 }
 
-void PrepareSRecords(bool withEntry, uint32_t entry) {
+// The S-records, run by run from the spool.
+void WriteSRecords(FILE *f, const char *name) {
+  const bool withEntry = run.entryexpression != nullptr;
+  uint64_t highest = withEntry ? run.machineEntry : 0;
+  for (const LoadRun &r : run.loadRuns) highest = std::max(highest, (uint64_t)r.address + r.length - 1);
   const char *const slash = strrchr(run.srecfilename, '/');
-  const std::string header = slash ? slash + 1 : run.srecfilename;
-  const std::string text = machine::SRecords(MachineRuns(), header, withEntry, entry);
-  run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
+  std::string text;
+  machine::SRecordWriter records(highest, slash ? slash + 1 : run.srecfilename, text);
+  const size_t kPart = 1 << 16;  // a multiple of 16 bytes, as the writer wants
+  std::vector<unsigned char> data(kPart);
+  auto flush = [&] {
+    if (fwrite(text.data(), 1, text.size(), f) != text.size()) WriteError(name);
+    text.clear();
+  };
+  run.loadSpool.Rewind();
+  for (const LoadRun &r : run.loadRuns)
+    for (size_t done = 0; done < r.length; done += kPart) {
+      const size_t n = std::min((size_t)r.length - done, kPart);
+      if (!run.loadSpool.ReadNext(data.data(), n)) SpoolLost(name);
+      records.Data(r.address + (uint32_t)done, data.data(), n);
+      flush();
+    }
+  records.End(withEntry, run.machineEntry);
+  flush();
 }
 
 bool SpectrumTape() { return run.tapfilename[0] || run.tzxfilename[0]; }
@@ -472,18 +483,20 @@ void WarnIdleOptions() {
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
   FlushLoads();
-  uint32_t entry = run.loadMemory.streamed ? run.loadMemory.first : run.loadRuns.empty() ? 0 : run.loadRuns[0].address;
+  if (run.spoolFailed) SpoolLost(run.tapfilename[0] ? run.tapfilename : run.tzxfilename[0] ? run.tzxfilename : run.srecfilename);
+  uint32_t entry = run.loadMemory.first;
   if (run.entryexpression && EntryUsed() && !EvaluateOption("--entry", run.entryexpression, entry)) return;
+  run.machineEntry = entry;
   if (SpectrumTape()) PrepareTape(entry);
   if (run.snafilename[0] || run.z80filename[0]) PrepareSnapshot(entry);
   if (run.hexfilename[0]) PrepareHex(run.entryexpression != nullptr, entry);
-  if (run.srecfilename[0]) PrepareSRecords(run.entryexpression != nullptr, entry);
+  if (run.srecfilename[0]) run.machineFiles.push_back({"S-record file", run.srecfilename, {}, WriteSRecords});
   for (const BlockFormat &f : kBlockFormats)
     if (f.name[0]) PrepareBlockFile(f, entry);
 }
 
 // Records of a run as it grows: up to 16 bytes, none across a 64 KiB
-// boundary, as PrepareHex cuts the runs it keeps.
+// boundary.
 void StreamHex(uint32_t address, const unsigned char *data, uint32_t n) {
   HexStream &h = run.hexStream;
   if (h.recordLength && address != h.recordAddress + h.recordLength) EndHexRecord();
@@ -502,5 +515,13 @@ void WriteMachineFiles() {
     run.hexStream.file = nullptr;
     if (f) CloseOutputFile(f, run.hexfilename);
   }
-  for (const MachineFile &f : run.machineFiles) WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
+  for (const MachineFile &f : run.machineFiles) {
+    if (!f.write) {
+      WriteOutputFile(f.role, f.name, f.data.data(), f.data.size());
+      continue;
+    }
+    FILE *const out = OpenOutputFile(f.role, f.name, false);
+    f.write(out, f.name);
+    CloseOutputFile(out, f.name);
+  }
 }

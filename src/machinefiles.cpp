@@ -29,19 +29,6 @@ const char *BaseName(const std::string &path) {
 
 }  // namespace
 
-Image Flatten(const std::vector<Run> &runs) {
-  Image image{UINT32_MAX, {}};
-  uint64_t end = 0;
-  for (const Run &r : runs) {
-    image.load = std::min(image.load, r.address);
-    end = std::max(end, (uint64_t)r.address + r.length);
-  }
-  if (runs.empty()) return {0, {}};
-  image.bytes.assign((size_t)(end - image.load), 0);
-  for (const Run &r : runs) std::copy(r.data, r.data + r.length, image.bytes.begin() + (r.address - image.load));
-  return image;
-}
-
 // ================================================================ ZX Spectrum
 
 namespace {
@@ -51,8 +38,9 @@ const uint32_t kRomPause = 1000;  // ms after each block, as the ROM's SAVE leav
 
 }  // namespace
 
-Bytes TzxFromTap(const Bytes &tap) {
-  Bytes tzx(kTzxSignature, kTzxSignature + sizeof kTzxSignature);
+Bytes TzxSignature() { return Bytes(kTzxSignature, kTzxSignature + sizeof kTzxSignature); }
+
+void AppendTzxBlocks(Bytes &tzx, const Bytes &tap) {
   for (size_t at = 0; at + 2 <= tap.size();) {
     const size_t n = std::min((size_t)(tap[at] | tap[at + 1] << 8), tap.size() - at - 2);
     unsigned char head[5] = {0x10};
@@ -62,7 +50,6 @@ Bytes TzxFromTap(const Bytes &tap) {
     Append(tzx, tap.data() + at + 2, n);
     at += 2 + n;
   }
-  return tzx;
 }
 
 Bytes Plus3dos(const Image &image) {
@@ -305,21 +292,21 @@ void SRecord(std::string &out, int type, uint32_t address, size_t addressBytes, 
 
 }  // namespace
 
-std::string SRecords(const std::vector<Run> &runs, const std::string &header, bool withEntry, uint32_t entry) {
-  uint64_t high = withEntry ? entry : 0;
-  for (const Run &r : runs)
-    if (r.length) high = std::max(high, (uint64_t)r.address + r.length - 1);
-  const size_t addressBytes = high <= 0xFFFF ? 2 : high <= 0xFFFFFF ? 3 : 4;
-  std::string out;
-  SRecord(out, 0, 0, 2, (const unsigned char *)header.data(), std::min(header.size(), (size_t)64));
-  size_t records = 0;
-  for (const Run &r : runs)
-    for (size_t done = 0; done < r.length; done += 16, ++records)
-      SRecord(out, (int)addressBytes - 1, r.address + (uint32_t)done, addressBytes, r.data + done,
-              std::min((size_t)16, r.length - done));
-  if (records <= 0xFFFFFF) SRecord(out, records <= 0xFFFF ? 5 : 6, (uint32_t)records, records <= 0xFFFF ? 2 : 3, nullptr, 0);
-  if (withEntry) SRecord(out, 11 - (int)addressBytes, entry, addressBytes, nullptr, 0);
-  return out;
+SRecordWriter::SRecordWriter(uint64_t highest, const std::string &header, std::string &out)
+    : addressBytes_(highest <= 0xFFFF ? 2 : highest <= 0xFFFFFF ? 3 : 4), out_(out) {
+  SRecord(out_, 0, 0, 2, (const unsigned char *)header.data(), std::min(header.size(), (size_t)64));
+}
+
+void SRecordWriter::Data(uint32_t address, const unsigned char *data, size_t n) {
+  for (size_t done = 0; done < n; done += 16, ++records_)
+    SRecord(out_, (int)addressBytes_ - 1, address + (uint32_t)done, addressBytes_, data + done,
+            std::min((size_t)16, n - done));
+}
+
+void SRecordWriter::End(bool withEntry, uint32_t entry) {
+  if (records_ <= 0xFFFFFF)
+    SRecord(out_, records_ <= 0xFFFF ? 5 : 6, (uint32_t)records_, records_ <= 0xFFFF ? 2 : 3, nullptr, 0);
+  if (withEntry) SRecord(out_, 11 - (int)addressBytes_, entry, addressBytes_, nullptr, 0);
 }
 
 }  // namespace machine

@@ -13,25 +13,19 @@ namespace machine {
 
 using Bytes = std::vector<unsigned char>;
 
-// Bytes emitted at consecutive load addresses, in the order emitted.
-struct Run {
-  uint32_t address;
-  const unsigned char *data;
-  size_t length;
-};
-
 // One block of memory from the lowest load address to the highest: gaps
 // are zero, and bytes loaded twice at an address keep the later ones.
 struct Image {
   uint32_t load;
   Bytes bytes;
 };
-Image Flatten(const std::vector<Run> &runs);
 
 // ---- ZX Spectrum
 // A TZX file (version 1.20) of the blocks of a TAP file, each as a
-// standard-speed block (ID 10h) with the ROM's pause after it.
-Bytes TzxFromTap(const Bytes &tap);
+// standard-speed block (ID 10h) with the ROM's pause after it: the
+// signature, then the blocks of each part of the TAP file in turn.
+Bytes TzxSignature();
+void AppendTzxBlocks(Bytes &tzx, const Bytes &tap);
 // A +3DOS file: the 128-byte header of a CODE file, then the image.
 Bytes Plus3dos(const Image &image);
 // A 48K .z80 snapshot (version 3) of the machine a 48K SNA file starts:
@@ -53,10 +47,22 @@ Bytes Amsdos(const Image &image, uint32_t entry, const std::string &fileName);
 Bytes MsxBload(const Image &image, uint32_t entry);
 
 // ---- Motorola S-records
-// An S0 header with `header`, data records of up to 16 bytes with the
-// shortest address that holds every address (S1, S2 or S3), the count of
-// data records (S5/S6) and, when `withEntry`, the end record with the entry.
-std::string SRecords(const std::vector<Run> &runs, const std::string &header, bool withEntry, uint32_t entry);
+// Written piece by piece: an S0 header with `header`, data records of up to
+// 16 bytes with the shortest address that holds `highest` (S1, S2 or S3),
+// then the count of data records (S5/S6) and, with an entry, the end record.
+class SRecordWriter {
+ public:
+  SRecordWriter(uint64_t highest, const std::string &header, std::string &out);
+  // Bytes of one run; a run given in parts is cut where each part ends, so
+  // every part but its last holds a multiple of 16 bytes.
+  void Data(uint32_t address, const unsigned char *data, size_t n);
+  void End(bool withEntry, uint32_t entry);
+
+ private:
+  size_t addressBytes_;
+  size_t records_ = 0;
+  std::string &out_;
+};
 
 }  // namespace machine
 

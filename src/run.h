@@ -17,6 +17,7 @@
 
 #include "engine.h"
 #include "loose.h"
+#include "spool.h"
 #include "tables.h"
 
 // A source line is at most kLineSize - 1 characters; the buffer has room for
@@ -102,31 +103,31 @@ struct DiagnosticsState {
   std::vector<korvan::Diagnostic> records;
 };
 
-// Load addresses for the tape, snapshot and HEX files: the bytes of pass 2
-// in the order emitted, in runs of consecutive load addresses.
+// Load addresses for the machine files: the bytes of pass 2 in the order
+// emitted, in runs of consecutive load addresses (their bytes in the spool).
 struct LoadRun {
   uint32_t address;  // load address of the first byte
   uint32_t length;
-  size_t offset;  // of its first byte in loadBytes
 };
 
-// The bytes of pass 2 when only the snapshots use them: a Z80 address
-// space and which of its bytes were loaded, whatever the amount emitted.
+// The bytes of pass 2 as the machine files of one 64 KiB memory use them
+// (snapshots, disc and block files): a Z80 address space and which of its
+// bytes were loaded, whatever the amount emitted.
 struct LoadMemory {
   bool on = false;
-  bool streamed = false;  // no load runs kept: the bytes go to the memory and the HEX stream
   std::vector<unsigned char> staged;  // the last load, fed on at the next (its caller fills it)
   uint32_t stagedAddress = 0, stagedLength = 0;
   std::vector<unsigned char> bytes;    // 64 KiB, the last byte loaded at each address
   std::vector<unsigned char> written;  // 1 where a byte was loaded
   bool any = false;
   uint32_t first = 0;  // address of the first byte loaded
-  bool outside = false;
-  uint32_t firstOutside = 0;  // the first load address outside 4000h-FFFFh, as for the runs
+  bool outsideRam = false;
+  uint32_t firstOutsideRam = 0;  // the first load address outside 4000h-FFFFh, in emission order
+  bool beyond = false;
+  uint32_t firstBeyond = 0;  // the first load address beyond FFFFh, in emission order
 };
 
-// The HEX file written as pass 2 loads its bytes: the records of the runs
-// as they grow, the same as when they are built after the passes.
+// The HEX file written as pass 2 loads its bytes.
 struct HexStream {
   bool on = false;
   FILE *file = nullptr;
@@ -136,11 +137,17 @@ struct HexStream {
   uint32_t recordAddress = 0, recordLength = 0;
 };
 
+// A machine file ready to write: its bytes, or a function that writes it
+// piece by piece (a tape, whose size is that of the code).
 struct MachineFile {
   const char *role;
   const char *name;
   std::vector<unsigned char> data;
+  void (*write)(FILE *f, const char *name) = nullptr;
 };
+
+// Bytes of the load runs kept in memory; the rest go to a scratch file.
+static const size_t kSpoolMemory = 1 << 20;
 
 // Code emission and the output files.
 struct EmissionState {
@@ -156,14 +163,18 @@ struct EmissionState {
   FILE *output = nullptr;
   FILE *expfp = nullptr;
   bool destDone = false;  // the last image is complete under its name
-  std::vector<unsigned char> loadBytes;
+  bool keepRuns = false;  // the load runs and their bytes are kept
   std::vector<LoadRun> loadRuns;
+  Spool loadSpool{kSpoolMemory, OpenScratch};
+  bool spoolFailed = false;  // a byte could not be kept
   LoadMemory loadMemory;
   HexStream hexStream;
   int loadtracking = 0;
   uint32_t loaddelta = 0;
   std::vector<std::string> plannedImages;  // OUTPUT names of pass 1, each once
   std::vector<MachineFile> machineFiles;
+  std::vector<unsigned char> tapeLoader;  // the BASIC loader program of the tape, if any
+  uint32_t machineEntry = 0;  // the start address of the machine files
   bool entryChecked = false, entryFits = true;  // --entry as a 16-bit address: reported once
   bool consoleLost = false;  // console text could not be written (reported)
   std::deque<korvan::InputFile> inputFiles;  // each path once: its text stays where it is

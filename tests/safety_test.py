@@ -208,6 +208,7 @@ def signals(korvan):
     file_size_limit(korvan)
     console_write_errors(korvan)
     snapshot_from_memory(korvan)
+    bounded_memory(korvan)
     concurrent_runs(korvan)
     closed_standard_files(korvan)
     return 0
@@ -390,8 +391,39 @@ def concurrent_runs(korvan):
         shutil.rmtree(work)
 
 
+def peak_memory(korvan, args, cwd):
+    """The exit status and peak resident memory (KiB) of one run."""
+    proc = subprocess.Popen([korvan] + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return proc.returncode, usage.ru_maxrss
+
+
+# Each machine file and what it takes in memory beyond a run without one.
+MACHINE_FILE_OPTIONS = ["--tap=m.tap", "--tzx=m.tzx", "--sna=m.sna", "--z80=m.z80", "--hex=m.hex", "--srec=m.srec",
+                        "--cdt=m.cdt", "--amsdos=m.ams", "--plus3dos=m.p3", "--msx=m.msx"]
+MACHINE_FILE_MEMORY = 16 << 10  # KiB
+
+
+def bounded_memory(korvan):
+    """32 MB emitted: no machine file keeps the bytes in memory (the tape and S-records spool them)."""
+    work = tempfile.mkdtemp(prefix="korvan-bounded-")
+    try:
+        with open(os.path.join(work, "m.asm"), "w") as f:
+            f.write(" org 0\n rept 500\n org 0\n ds 65535,1\n endr\n")
+        status, base = peak_memory(korvan, ["-q", "m.asm"], work)
+        check("bounded memory: the run without machine files succeeds", status == 0, "status %d" % status)
+        for option in MACHINE_FILE_OPTIONS:
+            status, peak = peak_memory(korvan, ["-q", option, "m.asm"], work)
+            check("bounded memory: %s takes at most %d KiB more than no machine file" % (option, MACHINE_FILE_MEMORY),
+                  peak - base <= MACHINE_FILE_MEMORY, "%d KiB against %d KiB (status %d)" % (peak, base, status))
+    finally:
+        shutil.rmtree(work)
+
+
 def snapshot_from_memory(korvan):
-    """--sna alone keeps a 64 KiB memory, not the bytes: the same snapshots as with the runs kept (--hex on)."""
+    """Snapshots and HEX records do not change with the other machine files on; bytes outside RAM are refused."""
     work = tempfile.mkdtemp(prefix="korvan-memory-")
     try:
         source = (" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
@@ -407,7 +439,7 @@ def snapshot_from_memory(korvan):
         check("snapshot from memory: both runs succeed", alone.returncode == 0 and both.returncode == 0,
               alone.stdout.decode("latin-1") + both.stdout.decode("latin-1"))
         check("snapshot from memory: the same .sna and .z80", got == want)
-        # HEX streamed as pass 2 loads (alone) and built from the runs (with --srec)
+        # HEX alone and beside the S-records, which keep the load runs
         with open(os.path.join(work, "h.asm"), "w") as f:
             f.write(" org 8000h\nstart: ld a,1\n ds 300,7\n org 9000h\n db 1,2,3\n org 8000h\n db 0AAh\n"
                     " org 0FFF8h\n ds 20,5\n incbin \"f.bin\"\n org 6000h\n rept 3\n ds 100,3\n endr\n")
@@ -416,7 +448,7 @@ def snapshot_from_memory(korvan):
         check("HEX streamed: both runs succeed", streamed.returncode == 0 and built.returncode == 0,
               streamed.stdout.decode("latin-1") + built.stdout.decode("latin-1"))
         s_hex, r_hex = (open(os.path.join(work, n), "rb").read() for n in ("s.hex", "r.hex"))
-        check("HEX streamed: the same records as built from the runs", s_hex == r_hex and s_hex.count(b"\n") > 20)
+        check("HEX streamed: the same records beside the S-records", s_hex == r_hex and s_hex.count(b"\n") > 20)
         with open(os.path.join(work, "b.asm"), "w") as f:
             f.write(" org 3000h\n nop\n")
         outside = run(korvan, ["-q", "--sna=b.sna", "b.asm"], work).stdout.decode("latin-1")

@@ -7,14 +7,18 @@ of the program that wrote them; used by the `tool` sections of the cases.
   decode.py msx FILE        the BLOAD header; the data to FILE.data
   decode.py cdt FILE        the TZX blocks of an Amstrad CPC tape, each record's sync
                             byte, segment CRCs and header fields; the data to FILE.data
+  decode.py tape FILE       the blocks of a Spectrum tape (TAP, or TZX of standard blocks):
+                            each header, each block's checksum; the code to FILE.data
   decode.py diff A B        the bytes where two files differ
 
-Sources: the AMSDOS header as the CPC firmware guide (ch. 9) gives it;
+Sources: the Spectrum ROM's tape blocks (flag, data, XOR checksum; a
+17-byte header of type, name, length, param1, param2); the AMSDOS header as the CPC firmware guide (ch. 9) gives it;
 the +3DOS header of the +3 manual; the MSX BLOAD layout; TZX 1.20 and the
 CPC ROM's cassette records (2Ch header, 16h data, 256-byte segments each
 followed by a CRC-16: polynomial 1021h, from FFFFh, MSB first, inverted,
 high byte first).
 """
+import functools
 import sys
 
 
@@ -115,6 +119,37 @@ def cdt(name, f):
     write_data(name, data)
 
 
+def spectrum_blocks(f):
+    """The blocks (flag, data, checksum) of a TAP file or of a TZX file's 10h blocks."""
+    at, step = 0, 2
+    if f[:8] == b"ZXTape!\x1a":
+        print("signature %r, version %d.%02d" % (text(f[:8]), f[8], f[9]))
+        at, step = 10, 5
+    while at < len(f):
+        if step == 5 and f[at] != 0x10:
+            print("block %02Xh" % f[at])
+            return
+        n = w16(f, at + step - 2)
+        yield f[at + step:at + step + n]
+        at += step + n
+
+
+def tape(name, f):
+    data, expect = b"", None
+    for block in spectrum_blocks(f):
+        flag, body = block[0], block[1:-1]
+        ok = block[-1] == flag ^ functools.reduce(lambda a, b: a ^ b, body, 0)
+        if flag == 0 and len(body) == 17:
+            expect = body[0]
+            print("header type %d %r, length %d, param1 %04Xh, param2 %04Xh, checksum %s"
+                  % (body[0], text(body[1:11]), w16(body, 11), w16(body, 13), w16(body, 15), status(ok)))
+        else:
+            print("  data flag %02Xh, %d bytes, checksum %s" % (flag, len(body), status(ok)))
+            if expect == 3:
+                data += body
+    write_data(name, data)
+
+
 def diff(a, b):
     print("sizes %d %d" % (len(a), len(b)))
     for i in range(min(len(a), len(b))):
@@ -131,7 +166,7 @@ def main():
     if what == "diff":
         diff(*files)
     else:
-        {"amsdos": amsdos, "plus3dos": plus3dos, "msx": msx, "cdt": cdt}[what](names[0], files[0])
+        {"amsdos": amsdos, "plus3dos": plus3dos, "msx": msx, "cdt": cdt, "tape": tape}[what](names[0], files[0])
 
 
 if __name__ == "__main__":

@@ -226,4 +226,48 @@ TEST_F(Library, AFatalErrorEndsTheAssemblyNotTheProcess) {
   EXPECT_EQ(Assemble("start nop\n jp start\n").status, 0);  // and the next one starts afresh
 }
 
+// Writes nothing and has no scratch file to give, as on a full disk.
+class NoScratchSink : public korvan::OutputSink {
+ public:
+  std::string Clash(const char *r, const char *n, const std::vector<korvan::InputFile> &i) override {
+    return none_->Clash(r, n, i);
+  }
+  std::string OpenOutputAt(const char *p, const std::vector<korvan::InputFile> &i) override {
+    return none_->OpenOutputAt(p, i);
+  }
+  bool SameOutput(const char *a, const char *b) override { return none_->SameOutput(a, b); }
+  std::FILE *Open(const char *r, const char *n, bool k) override { return none_->Open(r, n, k); }
+  bool Finish(std::FILE *f) override { return none_->Finish(f); }
+  std::string CommitFinished(const std::vector<std::string> &r) override { return none_->CommitFinished(r); }
+  void Discard(std::FILE *f) override { none_->Discard(f); }
+  void DiscardAll() override { none_->DiscardAll(); }
+  int DeleteImage(const char *p) override { return none_->DeleteImage(p); }
+  bool PathExists(const char *p) override { return none_->PathExists(p); }
+  std::FILE *Scratch() override { return nullptr; }
+
+ private:
+  std::unique_ptr<korvan::OutputSink> none_ = korvan::MakeNullSink();
+};
+
+// A tape longer than the bytes kept in memory needs the scratch file: when
+// there is none, the tape is a write error, not a short file.
+TEST(MachineFiles, ATapeWithoutItsScratchFileIsAWriteError) {
+  korvan::OverlayProvider files;
+  files.Set("long.asm", " org 0\n rept 20\n org 0\n ds 65000,1\n endr\n");
+  files.Set("short.asm", " org 0\n ds 65000,1\n");
+  korvan::Options o;
+  o.echo = false;
+  o.writeListing = false;
+  o.tapFile = "long.tap";
+  NoScratchSink sink;
+  o.source = "short.asm";
+  EXPECT_EQ(korvan::Assemble(o, &files, &sink).status, 0) << "within the memory no scratch file is needed";
+  o.source = "long.asm";
+  const korvan::Result r = korvan::Assemble(o, &files, &sink);
+  EXPECT_EQ(r.status, 1);
+  ASSERT_FALSE(r.diagnostics.empty());
+  EXPECT_EQ(r.diagnostics.back().message, "Write error (disk full?)");
+  EXPECT_EQ(r.diagnostics.back().context, "long.tap");
+}
+
 }  // namespace
