@@ -896,7 +896,7 @@ namespace {
 }  // namespace
 
 char *LabelFieldEnd(char *p) {
-  while (*p && !isblankchar(*p) && *p != ':' && *p != '=') ++p;
+  while (!(kCharClass[(unsigned char)*p] & kClassFieldEnd)) ++p;
   return p;
 }
 

@@ -14,7 +14,7 @@
 
 
 // Character classes of the scanner, one table lookup each.
-enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16 };
+enum { kClassBlank = 1, kClassLabel = 2, kClassIdStart = 4, kClassOperator = 8, kClassAlnum = 16, kClassFieldEnd = 32 };
 namespace reader_detail {
 
 constexpr bool InSet(int c, const char *set) {
@@ -25,7 +25,8 @@ constexpr bool InSet(int c, const char *set) {
 
 // Blank: bytes 1-32 and 128-255 (signed bytes below 33). Label: letters,
 // digits and _.?!#@. Identifier start: letters and _. Operator: first
-// characters of the operators. Alnum: letters and digits.
+// characters of the operators. Alnum: letters and digits. Field end: what
+// ends a label field (the end of the line, a blank, ':' and '=').
 constexpr unsigned char CharClassOf(int c) {
   const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   const bool digit = c >= '0' && c <= '9';
@@ -35,6 +36,7 @@ constexpr unsigned char CharClassOf(int c) {
   if (letter || c == '_') k |= kClassIdStart;
   if (InSet(c, "!%&*+-/<=>^|~")) k |= kClassOperator;
   if (letter || digit) k |= kClassAlnum;
+  if (c == 0 || (k & kClassBlank) || c == ':' || c == '=') k |= kClassFieldEnd;
   return (unsigned char)k;
 }
 

@@ -206,10 +206,10 @@ namespace {
 // A label's own copy of its name, padded with NULs to whole eight-byte
 // words. The copies are cut from large blocks, one after the other: labels
 // defined together lie together, without a heap header each.
-char *PaddedName(const char *name) {
+char *PaddedName(const char *name, size_t n) {
   char *&block = run.nameBlock;
   size_t &left = run.nameLeft;
-  const size_t n = strlen(name), size = (n / 8 + 1) * 8;
+  const size_t size = (n / 8 + 1) * 8;
   if (size > left) {
     left = size > 65536 ? size : 65536;
     run.nameBlocks.emplace_back(new char[left]());
@@ -291,8 +291,10 @@ int CLabelTable::insert(const char *name, uint32_t value, bool redefinable) {
   const int empty = -slot - 1;
   slots[empty] = (uint32_t)nextIndex | SlotTag(h) << kIndexBits;
   labtabentrycls &e = entries[nextIndex++];
-  e.name = PaddedName(name);
-  strncpy(e.head, name, sizeof(e.head));  // NUL-padded; a longer name fills it whole
+  e.name = PaddedName(name, n);
+  char head[sizeof(e.head)] = {};  // NUL-padded; a longer name fills it whole
+  memcpy(head, name, std::min(n, sizeof(head)));
+  memcpy(e.head, head, sizeof(head));
   e.redefinable = redefinable;
   e.value = value;
   e.uses = -1;
