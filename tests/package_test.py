@@ -17,14 +17,17 @@ Checked, with VERSION the KORVAN_VERSION of SOURCE_DIR/CMakeLists.txt:
 - korvan-VERSION-linux-MACHINE.tar.gz: unpacked, its programs are static
   (file, ldd), print VERSION and assemble its examples.
 - korvan-VERSION-windows-x86_64.zip, where the release made one: korvan.exe
-  (a PE program), README.txt (the README with CR LF line ends), COPYRIGHT.txt
-  and the examples.
+  (a PE program that prints VERSION, run by Wine where it is installed),
+  README.txt (the README with CR LF line ends), COPYRIGHT.txt and the
+  examples.
 Ends with "package_test: N passed, N failed, N skipped" (packages).
 """
 
 import os
 import platform
 import re
+import shutil
+import subprocess
 import sys
 import tarfile
 import tempfile
@@ -134,6 +137,21 @@ def check_zip(path, version, source):
         for e in examples:
             with open(os.path.join(source, "examples", e), "rb") as f:
                 check(z.read(top + "examples/" + e) == f.read(), "%sexamples/%s differs" % (top, e))
+        if shutil.which("wine"):
+            check_under_wine(z, top, version)
+        else:
+            print("note: no wine, %skorvan.exe --version not run" % top)
+
+
+def check_under_wine(z, top, version):
+    """korvan.exe of the zip prints VERSION, run by Wine in a new prefix."""
+    with tempfile.TemporaryDirectory(prefix="korvan-wine-") as work:
+        z.extract(top + "korvan.exe", work)
+        env = dict(os.environ, WINEPREFIX=os.path.join(work, "prefix"), WINEDEBUG="-all")
+        r = run(["wine", os.path.join(work, top, "korvan.exe"), "--version"], env=env, stdin=subprocess.DEVNULL,
+                timeout=300)
+        check(r.stdout.replace("\r\n", "\n") == "korvan %s\n" % version,
+              "wine %skorvan.exe --version: %r" % (top, r.stdout))
 
 
 def main():
