@@ -9,13 +9,13 @@ so this is no test of ctest's, which a developer's build runs.
 
 Checked, with VERSION the KORVAN_VERSION of SOURCE_DIR/CMakeLists.txt:
 - korvan_VERSION_ARCH.deb: its control names korvan, VERSION and section
-  devel; installed, korvan --version prints VERSION, the man pages are
+  devel, and the C library among the dependencies; installed, korvan --version prints VERSION, the man pages are
   gzipped in /usr/share/man/man1 and name VERSION, the copyright, README and
   examples are in /usr/share/doc/korvan, and the installed korvan assembles
   the installed examples; after dpkg --purge nothing that the package put
   there is left (every path of dpkg -L that was not there before).
-- korvan-VERSION-linux-MACHINE.tar.gz: unpacked, its programs are static
-  (file, ldd), print VERSION and assemble its examples.
+- korvan-VERSION-linux-MACHINE.tar.gz: unpacked, the same tree, with
+  programs that are static (file, ldd).
 - korvan-VERSION-windows-x86_64.zip, where the release made one: korvan.exe
   (a PE program that prints VERSION, run by Wine where it is installed),
   README.txt (the README with CR LF line ends), COPYRIGHT.txt and the
@@ -49,12 +49,20 @@ def package_file(packages, name):
     return path
 
 
-def check_installed_tree(korvan, doc, man, version, source):
+def check_installed_tree(bindir, doc, man, version, source):
+    """The programs in bindir, their gzipped man pages in man (naming
+    VERSION), the docs in doc; korvan prints VERSION and assembles the
+    examples. Returns the paths of the programs."""
+    programs = [os.path.join(bindir, p) for p in ("korvan", "korvan-lsp") if os.path.exists(os.path.join(bindir, p))]
+    korvan = os.path.join(bindir, "korvan")
+    check(korvan in programs, "no %s" % korvan)
     check(version_of(korvan) == version, "%s --version: %s, the package is %s" % (korvan, version_of(korvan), version))
-    check_man_page(os.path.join(man, "korvan.1.gz"), version)
+    for program in programs:
+        check_man_page(os.path.join(man, os.path.basename(program) + ".1.gz"), version)
     check(os.path.isfile(os.path.join(doc, "copyright")), "no copyright in %s" % doc)
     check_readme_links(doc)
     check_examples(korvan, os.path.join(doc, "examples"), source)
+    return programs
 
 
 def deb_field(deb, field):
@@ -75,6 +83,8 @@ def check_deb(packages, version, source):
     deb = package_file(packages, "korvan_%s_%s.deb" % (version, arch))
     for field, want in (("Package", "korvan"), ("Version", version), ("Section", "devel"), ("Architecture", arch)):
         check(deb_field(deb, field) == want, "%s: %s is %r, not %r" % (deb, field, deb_field(deb, field), want))
+    depends = deb_field(deb, "Depends")
+    check(re.search(r"(^|, )libc6 \(>= ", depends), "%s: Depends %r, not from dpkg-shlibdeps" % (deb, depends))
     check(run(["dpkg", "-s", "korvan"]).returncode != 0, "korvan is installed already: remove it before this test")
     there_before = {p for p in deb_paths(deb) if os.path.lexists(p)}
     listed = []
@@ -85,7 +95,7 @@ def check_deb(packages, version, source):
         listed = [os.path.normpath(p) for p in r.stdout.splitlines() if p.startswith("/")]
         for path in ("/usr/bin/korvan", "/usr/share/man/man1/korvan.1.gz", "/usr/share/doc/korvan/copyright"):
             check(path in listed, "dpkg -L korvan lists no %s" % path)
-        check_installed_tree("/usr/bin/korvan", "/usr/share/doc/korvan", "/usr/share/man/man1", version, source)
+        check_installed_tree("/usr/bin", "/usr/share/doc/korvan", "/usr/share/man/man1", version, source)
     finally:
         r = run(["dpkg", "--purge", "korvan"])
     check(r.returncode == 0, "dpkg --purge korvan:\n%s%s" % (r.stdout, r.stderr))
@@ -114,13 +124,11 @@ def check_tarball(packages, version, source):
             else:
                 t.extractall(work)
         root = os.path.join(work, top)
-        programs = [p for p in ("korvan", "korvan-lsp") if os.path.exists(os.path.join(root, "bin", p))]
-        check("korvan" in programs, "%s holds no bin/korvan" % tarball)
-        for p in programs:
-            check_static(os.path.join(root, "bin", p))
         share = os.path.join(root, "share")
-        check_installed_tree(os.path.join(root, "bin", "korvan"), os.path.join(share, "doc", "korvan"),
-                             os.path.join(share, "man", "man1"), version, source)
+        programs = check_installed_tree(os.path.join(root, "bin"), os.path.join(share, "doc", "korvan"),
+                                        os.path.join(share, "man", "man1"), version, source)
+        for program in programs:
+            check_static(program)
 
 
 def check_zip(path, version, source):
