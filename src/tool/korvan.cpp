@@ -9,10 +9,11 @@
 
 #include "engine.h"
 #include "safewriter.h"
+#include "version.h"
 
 namespace {
 
-const char kVersion[] = "0.02";
+const char kVersion[] = KORVAN_VERSION;
 const size_t kNameLimit = korvan::kMaxNameLength;
 
 // What the command line asked for.
