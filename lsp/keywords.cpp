@@ -2,30 +2,20 @@
 
 #include <unordered_map>
 
+#include "engine.h"
 #include "text.h"
 
 namespace lsp {
 
+// The statement words come from the assembler's own tables, so that every
+// word it takes (those of the CPU variants and CPU itself too) is offered.
 const std::vector<std::string> &Mnemonics() {
-  static const std::vector<std::string> words = {
-      "adc",  "add",  "and",  "bit",  "call", "ccf",  "cp",   "cpd",  "cpdr", "cpi",  "cpir", "cpl",
-      "daa",  "dec",  "di",   "djnz", "ei",   "ex",   "exa",  "exd",  "exx",  "halt", "im",   "in",
-      "inc",  "ind",  "indr", "ini",  "inir", "jp",   "jr",   "ld",   "ldd",  "lddr", "ldi",  "ldir",
-      "neg",  "nop",  "or",   "otdr", "otir", "out",  "outd", "outi", "pop",  "push", "res",  "ret",
-      "reti", "retn", "rl",   "rla",  "rlc",  "rlca", "rld",  "rr",   "rra",  "rrc",  "rrca", "rrd",
-      "rst",  "sbc",  "scf",  "set",  "sla",  "sli",  "sll",  "sra",  "srl",  "sub",  "xor"};
+  static const std::vector<std::string> words = korvan::MnemonicNames();
   return words;
 }
 
 const std::vector<std::string> &Directives() {
-  static const std::vector<std::string> words = {
-      "assert", "abyte",   "abytec", "abytez",    "align",  "byte",  "block",   "word",   "dword", "d24",
-      "org",    "map",     "module", "size",      "textarea", "phase", "disp",  "else",   "export", "end",
-      "display", "include", "incbin", "if",       "output", "define", "ifdef",  "ifndef", "macro", "struct",
-      "dc",     "dz",      "dx",     "db",        "dw",     "ds",    "dd",      "dm",     "defb",  "defw",
-      "defs",   "defd",    "defm",   "defc",      "defz",   "defx",  "endmod",  "endmodule", "endmap", "rept",
-      "dup",    "fpos",    "endif",  "endt",      "dephase", "ent",  "edup",    "endm",   "endr",  "ends",
-      "equ",    "field"};
+  static const std::vector<std::string> words = korvan::DirectiveNames();
   return words;
 }
 

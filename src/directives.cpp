@@ -820,3 +820,9 @@ const DirectiveName kDirectives[] = {
 void InsertDirectives() {
   for (const DirectiveName &d : kDirectives) DirectivesTable.insertd(d.name, d.handler);
 }
+
+std::vector<std::string> korvan::DirectiveNames() {
+  std::vector<std::string> names;
+  for (const DirectiveName &d : kDirectives) names.push_back(d.name);
+  return names;
+}

@@ -268,6 +268,12 @@ bool IsErrorFormat(const char *name);
 bool IsDefineName(const char *name);
 bool IsCpuName(const char *name);
 
+// The statement words of the assembler's own tables, lower case, each once:
+// the mnemonics of every CPU variant, and the directives (each also reads
+// upper case and with a leading "."), for editors that offer or colour them.
+std::vector<std::string> MnemonicNames();
+std::vector<std::string> DirectiveNames();
+
 struct Result {
   int status = 0;       // the exit status korvan gives: 0 or 1
   bool fatal = false;   // a fatal error (or a refused output) ended it

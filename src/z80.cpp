@@ -1783,6 +1783,12 @@ void CheckCpuOptions() {
 
 bool korvan::IsCpuName(const char *name) { return CpuByName(name) != kCpuUnset; }
 
+std::vector<std::string> korvan::MnemonicNames() {
+  std::vector<std::string> names;
+  for (const Mnemonic &m : kMnemonics) names.push_back(m.name);
+  return names;
+}
+
 void Initpi() {
   InitpiZ80();
   InsertDirectives();

@@ -257,6 +257,8 @@ TEST_F(Features, CompletionByPlace) {
       {"operands", "        ld a,", {"start", "SIZE", "COLOR", "gfx", "point", "hl"}, {"ldir", "fill"}},
       {"statement word", "        fi", {"fill"}, {"start", "hl"}},
       {"upper-case keywords", "        LD", {"LD", "LDIR"}, {"ld"}},
+      {"words of the CPU variants", "        n", {"nextreg", "nop"}, {"ld"}},
+      {"every directive", "        c", {"cpu", "call"}, {"ld"}},
       {"in a comment", "        nop ; st", {}, {"start"}},
   };
   for (const auto &c : cases) {
