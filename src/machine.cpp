@@ -16,6 +16,7 @@
 #include "listing.h"
 #include "machinefiles.h"
 #include "parser.h"
+#include "platform.h"
 #include "run.h"
 #include "tables.h"
 
@@ -428,8 +429,7 @@ void PrepareBlockFile(const BlockFormat &format, uint32_t entry) {
 }
 
 void PrepareSRecords(bool withEntry, uint32_t entry) {
-  const char *const slash = strrchr(run.srecfilename, '/');
-  const std::string header = slash ? slash + 1 : run.srecfilename;
+  const std::string header = platform::BaseName(run.srecfilename);
   const std::string text = machine::SRecords(MachineRuns(), header, withEntry, entry);
   run.machineFiles.push_back({"S-record file", run.srecfilename, std::vector<unsigned char>(text.begin(), text.end())});
 }
