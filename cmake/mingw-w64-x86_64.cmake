@@ -2,9 +2,10 @@
 # g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The posix thread model of the compiler is the one whose C++ runtime has
-# std::thread and std::mutex. The training run of the profile-guided build
-# would have to run korvan.exe on the build host, so it is off; korvan.exe
-# is linked with -static and needs no DLL beside it (CMakeLists.txt).
+# std::thread and std::mutex. A cross build leaves out the training run of
+# the profile-guided build (it would run korvan.exe on the build host);
+# korvan.exe is linked with -static and needs no DLL beside it
+# (CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -17,7 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(KORVAN_PGO OFF CACHE BOOL "The training run cannot run on the build host" FORCE)
 # nlohmann-json is header-only: the build host's copy serves the language
 # server (CMakeLists.txt includes it through a directory of its own, so that
 # no other header of /usr/include comes along).

@@ -34,7 +34,7 @@ def limit_files():
     resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
 CASE_RE = re.compile(r"^=== case: (\S.*?)\s*$")
-SECTION_RE = re.compile(r"^--- ([a-z]+):(.*)$")
+SECTION_RE = re.compile(r"^--- ([a-z][a-z-]*):(.*)$")
 
 # section kind -> (takes a file name, takes a body, allowed flags)
 SECTIONS = {
@@ -53,7 +53,13 @@ SECTIONS = {
     "text": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "missing": (False, False, set()),
     "tool": (False, True, set()),
+    "posix-only": (False, False, set()),
+    "windows-only": (False, False, set()),
 }
+
+# A case that holds on one kind of system only says so, with the reason:
+# "--- posix-only: REASON". The other kind skips it.
+PLATFORM_SECTIONS = {"posix-only": "posix", "windows-only": "windows"}
 
 
 class FormatError(Exception):
@@ -231,6 +237,8 @@ def validate(case):
                     case.path, s.lineno, s.kind, "a name" if one else "two names"))
             for name in words[:1] if s.kind == "symlink" else words:  # a link's text may lead anywhere
                 check_name(name, "%s:%d" % (case.path, s.lineno))
+        if s.kind in PLATFORM_SECTIONS and not s.arg.strip():
+            raise FormatError("%s:%d: '%s' needs the reason" % (case.path, s.lineno, s.kind))
         if s.kind == "tool" and not s.arg.split():
             raise FormatError("%s:%d: 'tool' needs a command" % (case.path, s.lineno))
         if s.kind == "missing":
@@ -286,6 +294,14 @@ def bin_diff(what, expected, actual):
     return head + "\n" + "\n".join(diff)
 
 
+def skipped_on(case, platform):
+    """The reason why `case` does not hold on `platform`, or None."""
+    for s in case.sections:
+        if s.kind in PLATFORM_SECTIONS and PLATFORM_SECTIONS[s.kind] != platform:
+            return "%s: %s" % (s.kind, s.arg.strip())
+    return None
+
+
 def run_case(case, korvan, tool_path=()):
     """Runs one case; returns a list of failure descriptions (empty on success)."""
     where = "%s:%d" % (case.path, case.lineno)
@@ -312,7 +328,7 @@ def run_case(case, korvan, tool_path=()):
         run = next(s for s in case.sections if s.kind == "run")
         args = shlex.split(run.arg)
         try:
-            proc = subprocess.run([korvan] + args, cwd=tmp, stdin=subprocess.DEVNULL,
+            proc = subprocess.run(korvan + args, cwd=tmp, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                   timeout=TIMEOUT, preexec_fn=limit_files)
         except subprocess.TimeoutExpired:
@@ -422,6 +438,9 @@ def main():
     ap.add_argument("-v", action="store_true", help="name every case that is run")
     ap.add_argument("--tool-path", action="append", default=[],
                     help="a directory searched first for the programs of `tool` sections")
+    ap.add_argument("--wine", metavar="WINE",
+                    help="korvan is a Windows program (korvan.exe), run by this Wine loader; the cases "
+                         "marked posix-only are skipped")
     opts = ap.parse_args()
 
     korvan = os.path.abspath(opts.korvan)
@@ -429,8 +448,10 @@ def main():
         print("korvan binary not found: %s" % korvan)
         print("0 passed, 1 failed")
         return 1
+    platform = "windows" if opts.wine else "posix"
+    command = [opts.wine, korvan] if opts.wine else [korvan]
 
-    passed = failed = 0
+    passed = failed = skipped = 0
     for path in collect(opts.paths or [os.path.join(HERE, "cases")]):
         try:
             cases = parse_file(path)
@@ -441,8 +462,14 @@ def main():
         for case in cases:
             if opts.filter and opts.filter not in case.label:
                 continue
+            reason = skipped_on(case, platform)
+            if reason:
+                skipped += 1
+                if opts.v:
+                    print("skip %s (%s)" % (case.label, reason))
+                continue
             try:
-                failures = run_case(case, korvan, [os.path.abspath(d) for d in opts.tool_path])
+                failures = run_case(case, command, [os.path.abspath(d) for d in opts.tool_path])
             except (FormatError, OSError) as e:
                 failures = ["cannot run: %s" % e]
             if failures:
@@ -454,10 +481,10 @@ def main():
                 passed += 1
                 if opts.v:
                     print("ok   %s" % case.label)
-    if passed + failed == 0:
+    if passed + failed == 0 and not skipped:
         print("no case was run")
         failed = 1
-    print("%d passed, %d failed" % (passed, failed))
+    print("%d passed, %d failed" % (passed, failed) + (", %d skipped on %s" % (skipped, platform) if skipped else ""))
     return 1 if failed else 0
 
 
