@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -80,10 +81,12 @@ bool MayWrite(const char *path);
 
 // A temporary file of an output, from its creation to its removal or
 // rename. `live` is set while `name` names a file that the process guards
-// must remove.
+// must remove; `handle` is the system's handle of the open file on
+// Windows, which the guards close before they remove it (-1 once closed).
 struct Temporary {
   static const size_t kNameSize = 1100;  // a 1023-character name and the suffix
   volatile std::sig_atomic_t live = 0;
+  std::intptr_t handle = -1;
   char name[kNameSize];
 };
 // Creates the temporary file `temp.name` (a name ending in "XXXXXX",
@@ -92,6 +95,9 @@ struct Temporary {
 // `copyFrom` (null: empty); open for writing. Null on failure, errno saying
 // why, nothing left on the disk.
 std::FILE *CreateTemporary(Temporary &temp, const char *like, const char *copyFrom);
+// Closes the FILE of the temporary file (from CreateTemporary); false when
+// a write failed.
+bool CloseTemporary(Temporary &temp, std::FILE *f);
 // Removes the temporary file (its FILE closed before) and forgets it.
 void RemoveTemporary(Temporary &temp);
 // Puts the temporary file (closed) in place of `target` in one step, so
@@ -109,8 +115,9 @@ int RemoveFile(const char *path);
 // ignored, so that a write beyond the file size limit fails and is
 // reported.
 void GuardTemporaries(void (*removeAll)());
-// Removes a file from within `removeAll`.
-void RemoveFileNow(const char *path);
+// Removes a live temporary file from within `removeAll`; on Windows, where
+// an open file stays until it is closed, it is closed first.
+void RemoveTemporaryNow(Temporary &temp);
 // Holds the guards off for its life: the records `removeAll` reads are
 // changed only while one is held.
 class GuardsHeld {

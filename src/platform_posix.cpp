@@ -226,6 +226,8 @@ std::FILE *CreateTemporary(Temporary &temp, const char *like, const char *copyFr
   return f;
 }
 
+bool CloseTemporary(Temporary &, std::FILE *f) { return fclose(f) == 0; }
+
 void RemoveTemporary(Temporary &temp) {
   const GuardsHeld held;
   unlink(temp.name);
@@ -243,7 +245,7 @@ bool ReplaceWithTemporary(Temporary &temp, const char *target) {
 
 int RemoveFile(const char *path) { return remove(path); }
 
-void RemoveFileNow(const char *path) { unlink(path); }
+void RemoveTemporaryNow(Temporary &temp) { unlink(temp.name); }
 
 bool IsWriteFailure(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
 

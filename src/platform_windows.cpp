@@ -412,7 +412,9 @@ std::FILE *CreateTemporary(Temporary &temp, const char *, const char *copyFrom) 
   bool ok = !copyFrom || CopyInto(h, copyFrom);
   std::FILE *f = nullptr;
   if (ok) {
+    temp.handle = (std::intptr_t)h;  // the FILE owns it from here
     f = StreamOf(h, _O_WRONLY, "wb");
+    if (!f) temp.handle = -1;
   } else {
     const int saved = errno;
     CloseHandle(h);
@@ -426,11 +428,36 @@ std::FILE *CreateTemporary(Temporary &temp, const char *, const char *copyFrom) 
   return f;
 }
 
+bool CloseTemporary(Temporary &temp, std::FILE *f) {
+  const GuardsHeld held;
+  temp.handle = -1;
+  return fclose(f) == 0;
+}
+
 void RemoveTemporary(Temporary &temp) {
   const GuardsHeld held;
   DeleteFileW(Widen(temp.name).c_str());
   temp.live = 0;
 }
+
+namespace {
+
+// Another process may hold the old file open for a moment (a virus
+// scanner, an indexer, another run looking at it): the rename is refused
+// while it does, and tried again for about a second.
+const int kReplaceAttempts = 100;
+const DWORD kReplacePause = 10;  // milliseconds
+
+bool MoveOver(const wchar_t *from, const wchar_t *to) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == kReplaceAttempts) return false;
+    Sleep(kReplacePause);
+  }
+}
+
+}  // namespace
 
 // MoveFileExW replaces the old file by a rename: at once. The new file
 // shows again (it was hidden while it was written).
@@ -438,7 +465,7 @@ bool ReplaceWithTemporary(Temporary &temp, const char *target) {
   const GuardsHeld held;
   const std::wstring from = Widen(temp.name);
   SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
-  const bool ok = MoveFileExW(from.c_str(), Widen(target).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  const bool ok = MoveOver(from.c_str(), Widen(target).c_str());
   if (!ok) DeleteFileW(from.c_str());
   temp.live = 0;
   return ok;
@@ -450,7 +477,14 @@ int RemoveFile(const char *path) {
   return -1;
 }
 
-void RemoveFileNow(const char *path) { DeleteFileW(Widen(path).c_str()); }
+// Nothing here allocates: the writing thread, stopped, may hold the heap.
+void RemoveTemporaryNow(Temporary &temp) {
+  if (temp.handle != -1) CloseHandle((HANDLE)temp.handle);
+  temp.handle = -1;
+  wchar_t wide[Temporary::kNameSize];
+  const int n = MultiByteToWideChar(CP_UTF8, 0, temp.name, -1, wide, (int)Temporary::kNameSize);
+  if (n > 0) DeleteFileW(wide);
+}
 
 bool IsWriteFailure(int error) { return error == ENOSPC || error == EFBIG || error == EIO; }
 
@@ -462,6 +496,7 @@ namespace {
 // ends before anything changes them again.
 SRWLOCK guardLock = SRWLOCK_INIT;
 void (*removeTemporaries)() = nullptr;
+HANDLE mainThread = nullptr;  // the thread that writes the outputs
 UINT consoleOutputPage = 0;  // the console's code page before ours, 0 when unchanged
 
 void RestoreConsole() {
@@ -470,8 +505,12 @@ void RestoreConsole() {
 
 // Removes the temporary files and ends the process as the event would
 // have (status STATUS_CONTROL_C_EXIT), without running anything else.
+// The event comes on a thread of its own: the writing thread stops first
+// (outside any change of the records), so that nothing writes or creates a
+// file while the temporary files go.
 [[noreturn]] void EndWithCleanup(UINT status) {
   AcquireSRWLockExclusive(&guardLock);
+  if (mainThread) SuspendThread(mainThread);
   if (removeTemporaries) removeTemporaries();
   RestoreConsole();
   TerminateProcess(GetCurrentProcess(), status);
@@ -505,6 +544,8 @@ GuardsHeld::~GuardsHeld() { ReleaseSRWLockExclusive(&guardLock); }
 // handler: it stays ignored.
 void GuardTemporaries(void (*removeAll)()) {
   removeTemporaries = removeAll;
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0, FALSE,
+                  DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(ConsoleEvent, TRUE);
   SetUnhandledExceptionFilter(Fault);
   signal(SIGABRT, Aborted);

@@ -125,7 +125,7 @@ bool TempName(const std::string &target, char *temp) {
 // Removes the live temporary files, from the process guards.
 void RemoveTempFiles() {
   for (OutputSlot &s : outputs)
-    if (s.temp.live) platform::RemoveFileNow(s.temp.name);
+    if (s.temp.live) platform::RemoveTemporaryNow(s.temp);
 }
 
 }  // namespace
@@ -149,9 +149,16 @@ OutputSlot *FinishedAt(const FileKey &key, const char *role) {
   return nullptr;
 }
 
-void Drop(OutputSlot &s) {
-  if (s.file) fclose(s.file);
+// Closes the open file of `s` (a device's has no temporary: the call is
+// fclose); false when a write failed.
+bool CloseFile(OutputSlot &s) {
+  const bool ok = platform::CloseTemporary(s.temp, s.file);
   s.file = nullptr;
+  return ok;
+}
+
+void Drop(OutputSlot &s) {
+  if (s.file) CloseFile(s);
   s.finished = false;
   if (!s.direct && s.temp.live) platform::RemoveTemporary(s.temp);
 }
@@ -229,8 +236,7 @@ bool SafeWriter::Finish(FILE *f) {
   OutputSlot *s = SlotOf(f);
   if (!s) return false;
   bool ok = !ferror(f);
-  if (fclose(f) != 0) ok = false;
-  s->file = nullptr;
+  if (!CloseFile(*s)) ok = false;
   s->finished = ok;
   if (!ok && !s->direct) platform::RemoveTemporary(s->temp);
   return ok;
