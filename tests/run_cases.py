@@ -302,6 +302,16 @@ def skipped_on(case, platform):
     return None
 
 
+def raw(text):
+    """A name or argument of a case file as the bytes the file holds: case
+    files are read as Latin-1, so a UTF-8 name comes back as UTF-8."""
+    return os.fsdecode(text.encode("latin-1"))
+
+
+def on_disk(tmp, name):
+    return os.path.join(tmp, raw(name))
+
+
 def run_case(case, korvan, tool_path=()):
     """Runs one case; returns a list of failure descriptions (empty on success)."""
     where = "%s:%d" % (case.path, case.lineno)
@@ -321,12 +331,12 @@ def run_case(case, korvan, tool_path=()):
                 continue
             else:
                 continue
-            target = os.path.join(tmp, name)
+            target = on_disk(tmp, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
                 f.write(data)
         run = next(s for s in case.sections if s.kind == "run")
-        args = shlex.split(run.arg)
+        args = [raw(a) for a in shlex.split(run.arg)]
         try:
             proc = subprocess.run(korvan + args, cwd=tmp, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -354,7 +364,7 @@ def run_case(case, korvan, tool_path=()):
                 failures.extend(check_output(tmp, s, where))
             elif s.kind == "missing":
                 for name in s.arg.split():
-                    if os.path.lexists(os.path.join(tmp, name)):
+                    if os.path.lexists(on_disk(tmp, name)):
                         failures.append("%s exists but must not" % name)
     return failures
 
@@ -363,12 +373,12 @@ def make_special(tmp, sec):
     """A symbolic link NAME -> TARGET, a hard link NAME to the file TARGET, a
     FIFO, or a Unix socket (bound, nobody listening)."""
     words = sec.arg.split()
-    path = os.path.join(tmp, words[0])
+    path = on_disk(tmp, words[0])
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if sec.kind == "symlink":
-        os.symlink(words[1], path)
+        os.symlink(raw(words[1]), path)
     elif sec.kind == "hardlink":
-        os.link(os.path.join(tmp, words[1]), path)
+        os.link(on_disk(tmp, words[1]), path)
     elif sec.kind == "fifo":
         os.mkfifo(path)
     else:
@@ -408,7 +418,7 @@ def run_tool(tmp, sec, where, tool_path):
 
 
 def check_output(tmp, sec, where):
-    path = os.path.join(tmp, sec.name)
+    path = on_disk(tmp, sec.name)
     if not os.path.isfile(path):
         return ["%s was not written" % sec.name]
     with open(path, "rb") as f:
