@@ -141,8 +141,20 @@ bool IsWriteFailure(int error);
 // closed, so that no output file takes their place; puts stdout and stderr
 // in binary mode (the console gets the same bytes on every system).
 void ReopenStandardFiles();
-// Binary mode for stdin and stdout (a protocol on stdio).
-void BinaryStdio();
+// A protocol on stdin and stdout (the language server): binary mode on
+// Windows; on POSIX SIGPIPE ignored, so that a client gone mid-write is an
+// end of input, not a death.
+void ProtocolStdio();
+// Reads what stdin has (blocking for the first bytes): the count, 0 at the
+// end or on an error.
+size_t ReadInput(char *to, size_t n);
+// Writes all of it to stdout; false when the reader is gone.
+bool WriteOutput(const char *bytes, size_t n);
+// Whether stdin has more bytes (or its end) ready now.
+bool InputWaiting();
+// What changes when the regular file at `path` does (its modification time
+// and size), or -1 when no regular file is there.
+long long ModificationStamp(const char *path);
 // The command-line arguments in UTF-8 (on Windows read again from the wide
 // command line), kept for the life of the object.
 class Arguments {

@@ -2,6 +2,7 @@
 #include "platform.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,7 +323,37 @@ void ReopenStandardFiles() {
     if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open(kNullDevice, fd ? O_WRONLY : O_RDONLY);
 }
 
-void BinaryStdio() {}
+void ProtocolStdio() { signal(SIGPIPE, SIG_IGN); }
+
+size_t ReadInput(char *to, size_t n) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, to, n);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0 ? (size_t)got : 0;
+  }
+}
+
+bool WriteOutput(const char *bytes, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t put = write(STDOUT_FILENO, bytes + done, n - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += (size_t)put;
+  }
+  return true;
+}
+
+bool InputWaiting() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP));
+}
+
+long long ModificationStamp(const char *path) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
+}
 
 Arguments::Arguments(int argc, char **argv) : texts_(argv, argv + argc) {
   for (std::string &t : texts_) pointers_.push_back(&t[0]);

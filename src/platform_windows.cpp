@@ -584,9 +584,49 @@ void ReopenStandardFiles() {
   Utf8Console();
 }
 
-void BinaryStdio() {
+void ProtocolStdio() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+}
+
+size_t ReadInput(char *to, size_t n) {
+  const int got = _read(0, to, (unsigned)std::min<size_t>(n, 1u << 30));
+  return got > 0 ? (size_t)got : 0;
+}
+
+bool WriteOutput(const char *bytes, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const int put = _write(1, bytes + done, (unsigned)std::min<size_t>(n - done, 1u << 30));
+    if (put <= 0) return false;
+    done += (size_t)put;
+  }
+  return true;
+}
+
+// A pipe tells what it holds (a broken one: its end is there; one that
+// cannot tell, as Wine's pipes of the host, is taken for empty); a console
+// is signalled when a key waits; a file is always ready.
+bool InputWaiting() {
+  const HANDLE in = (HANDLE)_get_osfhandle(0);
+  switch (GetFileType(in)) {
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr)) return GetLastError() == ERROR_BROKEN_PIPE;
+      return available > 0;
+    }
+    case FILE_TYPE_CHAR: return WaitForSingleObject(in, 0) == WAIT_OBJECT_0;
+    default: return true;
+  }
+}
+
+long long ModificationStamp(const char *path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return -1;
+  const long long size = (long long)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);
+  return TimeOf(data.ftLastWriteTime) * 100 + size;  // in nanoseconds, as on POSIX
 }
 
 // The wide command line, split as the C library splits it, in UTF-8; argv
