@@ -184,32 +184,40 @@ def default_signals():
         signal.signal(s, signal.SIG_DFL)
 
 
+def interrupted_long_run(korvan, name, sig, ending, want_status, settle=0.0):
+    """A long pass 2 sent `sig` while it writes (after `settle` seconds more): ended with `want_status`,
+    no image, the old listing kept, no temporary file."""
+    work = tempfile.mkdtemp(prefix="korvan-signal-")
+    proc = None
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(LONG_PASS_2)
+        with open(os.path.join(work, "a.lst"), "w") as f:
+            f.write("old listing\n")
+        proc = subprocess.Popen(command(korvan, ["a.asm"]), cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, restore_signals=True,
+                                preexec_fn=default_signals)
+        started = wait_for_image_bytes(work, proc)
+        check(name + " pass 2 was writing", started)
+        time.sleep(settle)
+        proc.send_signal(sig)
+        status = proc.wait(timeout=TIMEOUT)
+        check(name + " ended by the " + ending, status == want_status, "status %d" % status)
+        check(name + " no file under the image name", not os.path.lexists(os.path.join(work, "a.bin")))
+        with open(os.path.join(work, "a.lst")) as f:
+            check(name + " the old listing stays", f.read() == "old listing\n")
+        left = temp_files(work)
+        check(name + " no temporary file left", not left, " ".join(left))
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(work)
+
+
 def signals(korvan):
     for sig in ENDING_SIGNALS:
-        work = tempfile.mkdtemp(prefix="korvan-signal-")
-        try:
-            with open(os.path.join(work, "a.asm"), "w") as f:
-                f.write(LONG_PASS_2)
-            with open(os.path.join(work, "a.lst"), "w") as f:
-                f.write("old listing\n")
-            proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, restore_signals=True, preexec_fn=default_signals)
-            name = "%s in pass 2:" % signal.Signals(sig).name
-            started = wait_for_image_bytes(work, proc)
-            check(name + " pass 2 was writing", started)
-            proc.send_signal(sig)
-            status = proc.wait(timeout=TIMEOUT)
-            check(name + " ended by the signal", status == -sig, "status %d" % status)
-            check(name + " no file under the image name", not os.path.lexists(os.path.join(work, "a.bin")))
-            with open(os.path.join(work, "a.lst")) as f:
-                check(name + " the old listing stays", f.read() == "old listing\n")
-            left = temp_files(work)
-            check(name + " no temporary file left", not left, " ".join(left))
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            shutil.rmtree(work)
+        interrupted_long_run(korvan, "%s in pass 2:" % signal.Signals(sig).name, sig, "signal", -sig)
     random_moments(korvan)
     commit_window(korvan)
     closed_pipe(korvan)
@@ -492,34 +500,8 @@ CONTROL_C_EXIT = 0xC000013A & 0xFF
 def windows(korvan):
     """korvan.exe under Wine: SIGINT is Wine's Ctrl-C event (SetConsoleCtrlHandler), SIGKILL ends the
     process at once (as TerminateProcess); MoveFileExW replaces the outputs."""
-    for moment in ("pass 2", "the start of pass 2"):
-        work = tempfile.mkdtemp(prefix="korvan-ctrl-c-")
-        proc = None
-        try:
-            with open(os.path.join(work, "a.asm"), "w") as f:
-                f.write(LONG_PASS_2)
-            with open(os.path.join(work, "a.lst"), "w") as f:
-                f.write("old listing\n")
-            proc = subprocess.Popen(command(korvan, ["a.asm"]), cwd=work, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
-            name = "Ctrl-C in %s:" % moment
-            started = wait_for_image_bytes(work, proc)
-            check(name + " pass 2 was writing", started)
-            if moment == "pass 2":
-                time.sleep(0.5)
-            proc.send_signal(signal.SIGINT)
-            status = proc.wait(timeout=TIMEOUT)
-            check(name + " ended by the event", status == CONTROL_C_EXIT, "status %d" % status)
-            check(name + " no file under the image name", not os.path.lexists(os.path.join(work, "a.bin")))
-            with open(os.path.join(work, "a.lst")) as f:
-                check(name + " the old listing stays", f.read() == "old listing\n")
-            left = temp_files(work)
-            check(name + " no temporary file left", not left, " ".join(left))
-        finally:
-            if proc and proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            shutil.rmtree(work)
+    for moment, settle in (("the start of pass 2", 0.0), ("pass 2", 0.5)):
+        interrupted_long_run(korvan, "Ctrl-C in %s:" % moment, signal.SIGINT, "event", CONTROL_C_EXIT, settle)
     random_moments(korvan, [signal.SIGINT])
     concurrent_runs(korvan, 20)
     return 0
