@@ -1,10 +1,11 @@
 // The command line's output sink: each output is written under a hidden
 // temporary name beside its final name and renamed over it when complete,
 // so that the final name only ever holds a complete file or none; a device
-// (/dev/null, /dev/stdout) is written in place. No output may be an input
-// or another output of the run. Every signal that ends the run removes the
-// temporary files first; they are created with those signals blocked until
-// they are recorded, so none escapes the cleanup.
+// (/dev/null, /dev/stdout, NUL) is written in place. No output may be an
+// input or another output of the run. Every signal (on Windows: console
+// event) that ends the run removes the temporary files first; they are
+// created with the process guards held until they are recorded, so none
+// escapes the cleanup. The system calls are the platform layer's.
 #include "safewriter.h"
 
 #include <algorithm>
