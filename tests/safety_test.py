@@ -14,6 +14,7 @@ the script ends with "N passed, N failed".
 """
 
 import argparse
+import errno
 import os
 import resource
 import shutil
@@ -502,9 +503,56 @@ def windows(korvan):
     process at once (as TerminateProcess); MoveFileExW replaces the outputs."""
     for moment, settle in (("the start of pass 2", 0.0), ("pass 2", 0.5)):
         interrupted_long_run(korvan, "Ctrl-C in %s:" % moment, signal.SIGINT, "event", CONTROL_C_EXIT, settle)
+    hidden_temporaries(korvan)
     random_moments(korvan, [signal.SIGINT])
     concurrent_runs(korvan, 20)
     return 0
+
+
+HIDDEN = 0x2  # FILE_ATTRIBUTE_HIDDEN
+
+
+def dos_attributes(path):
+    """The attributes Wine keeps for a file of the host (in user.DOSATTRIB): 0 where it keeps none."""
+    try:
+        return int(os.getxattr(path, "user.DOSATTRIB"), 16)
+    except OSError as e:
+        if e.errno == errno.ENODATA:
+            return 0
+        raise
+
+
+def hidden_temporaries(korvan):
+    """The temporary files are hidden while they are written; the outputs put in place are not."""
+    work = tempfile.mkdtemp(prefix="korvan-hidden-")
+    proc = None
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(LONG_PASS_2)
+        proc = subprocess.Popen(command(korvan, ["a.asm"]), cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+        check("hidden temporaries: pass 2 was writing", wait_for_image_bytes(work, proc))
+        try:
+            temps = temp_files(work)
+            hidden = [n for n in temps if dos_attributes(os.path.join(work, n)) & HIDDEN]
+        except OSError as e:
+            print("skipped hidden temporaries: no attributes here (%s)" % e)
+            return
+        check("hidden temporaries: the image's and the listing's, both hidden", len(temps) == 2 and hidden == temps,
+              "%s of %s" % (hidden, temps))
+        proc.send_signal(signal.SIGINT)
+        proc.wait(timeout=TIMEOUT)
+        with open(os.path.join(work, "b.asm"), "w") as f:
+            f.write(" nop\n")
+        run(korvan, ["b.asm"], work)
+        shown = [n for n in ("b.bin", "b.lst") if os.path.exists(os.path.join(work, n))
+                 and not dos_attributes(os.path.join(work, n)) & HIDDEN]
+        check("hidden temporaries: the outputs in place are not hidden", shown == ["b.bin", "b.lst"], shown)
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(work)
 
 
 def main():
