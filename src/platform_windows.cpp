@@ -503,36 +503,40 @@ void RestoreConsole() {
   if (consoleOutputPage) SetConsoleOutputCP(consoleOutputPage);
 }
 
-// Removes the temporary files and ends the process as the event would
-// have (status STATUS_CONTROL_C_EXIT), without running anything else.
-// The event comes on a thread of its own: the writing thread stops first
-// (outside any change of the records), so that nothing writes or creates a
-// file while the temporary files go.
-[[noreturn]] void EndWithCleanup(UINT status) {
-  AcquireSRWLockExclusive(&guardLock);
-  if (mainThread) SuspendThread(mainThread);
+// Removes the temporary files. A console event comes on a thread of its
+// own: the writing thread stops first (outside any change of the records),
+// so that nothing writes or creates a file while they go. A fault or
+// abort() comes in the writing thread itself, which may be inside a change
+// (a failed allocation): the records are taken as that change left them.
+void RemoveTemporaries(bool fromOtherThread) {
+  if (fromOtherThread) {
+    AcquireSRWLockExclusive(&guardLock);
+    if (mainThread) SuspendThread(mainThread);
+  } else {
+    TryAcquireSRWLockExclusive(&guardLock);
+  }
   if (removeTemporaries) removeTemporaries();
   RestoreConsole();
-  TerminateProcess(GetCurrentProcess(), status);
+}
+
+// Ends the process as the event would have (STATUS_CONTROL_C_EXIT),
+// without running anything else.
+BOOL WINAPI ConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  RemoveTemporaries(true);
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   for (;;) Sleep(INFINITE);
 }
 
-BOOL WINAPI ConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  EndWithCleanup(STATUS_CONTROL_C_EXIT);
-}
-
-// A fault (an access violation and the like) that nothing else handles.
-LONG WINAPI Fault(EXCEPTION_POINTERS *e) {
-  if (removeTemporaries) {
-    AcquireSRWLockExclusive(&guardLock);
-    removeTemporaries();
-  }
-  (void)e;
+// A fault (an access violation and the like) that nothing else handles:
+// the process then ends as it would have.
+LONG WINAPI Fault(EXCEPTION_POINTERS *) {
+  RemoveTemporaries(false);
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
-extern "C" void Aborted(int) { EndWithCleanup(3); }  // abort()'s status
+// abort() ends the process once this returns.
+extern "C" void Aborted(int) { RemoveTemporaries(false); }
 
 }  // namespace
 
