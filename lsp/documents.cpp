@@ -1,9 +1,6 @@
 #include "documents.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
+#include "platform.h"
 
 namespace lsp {
 
@@ -44,16 +41,13 @@ void Documents::Close(const std::string &path) {
 const Text *Documents::Get(const std::string &path) const {
   const auto it = open_.find(path);
   if (it != open_.end()) return &it->second;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  const long long stamp = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
+  const long long stamp = platform::ModificationStamp(path.c_str());
+  if (stamp < 0) return nullptr;
   DiskText &cached = disk_[path];
   if (cached.stamp == stamp) return &cached.text;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream all;
-  all << in.rdbuf();
-  cached.text = Text(all.str());
+  std::string all;
+  if (!ReadWholeFile(path, all)) return nullptr;
+  cached.text = Text(std::move(all));
   cached.stamp = stamp;
   ++edits_;
   return &cached.text;

@@ -113,20 +113,20 @@ std::vector<std::string> SourceFiles(const std::string &root, size_t limit) {
   std::vector<std::string> files;
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+  fs::recursive_directory_iterator it(fs::u8path(root), fs::directory_options::skip_permission_denied, ec), end;
   size_t entries = 0;
   for (; !ec && it != end && files.size() < limit && entries++ < kMaxEntries; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = it->path().filename().u8string();
     if (it->is_directory(ec)) {
       bool skip = !name.empty() && name[0] == '.';
       for (const char *s : skipped) skip |= name.rfind(s, 0) == 0;
       if (skip) it.disable_recursion_pending();
       continue;
     }
-    const std::string ext = Lower(it->path().extension().string());
+    const std::string ext = Lower(it->path().extension().u8string());
     for (const char *e : extensions)
       if (ext == e) {
-        files.push_back(NormalPath(it->path().string()));
+        files.push_back(NormalPath(it->path().u8string()));
         break;
       }
   }
@@ -135,7 +135,7 @@ std::vector<std::string> SourceFiles(const std::string &root, size_t limit) {
 
 std::vector<std::string> Includers(const std::string &path, const std::vector<std::string> &candidates,
                                    const std::function<const std::string *(const std::string &)> &text) {
-  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string name = std::filesystem::u8path(path).filename().u8string();
   std::vector<std::string> found;
   for (const auto &c : candidates) {
     if (c == path) continue;

@@ -1,6 +1,5 @@
 #include "server.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "assembler.h"
@@ -325,9 +324,9 @@ json Server::Initialize(const json &params) {
     root_ = params["rootPath"].get<std::string>();
   if (!root_.empty()) root_ = NormalPath(root_);
   if (!root_.empty()) {
-    std::ifstream file(root_ + "/" + kProjectFile);
-    if (file) {
-      const json project = json::parse(file, nullptr, false);
+    std::string text;
+    if (ReadWholeFile(root_ + "/" + kProjectFile, text)) {
+      const json project = json::parse(text, nullptr, false);
       if (project.is_discarded())
         warnings_.push_back(std::string(kProjectFile) + " is not valid JSON; it is ignored");
       else

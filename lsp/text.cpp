@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
+
+#include "platform.h"
 
 namespace lsp {
 
@@ -99,12 +102,15 @@ std::string UriToPath(const std::string &uri) {
     const size_t slash = path.find('/');
     path = slash == std::string::npos ? "/" : path.substr(slash);
   }
+  // file:///C:/x is the path C:/x where names start with a drive.
+  if (path.size() > 1 && platform::DriveLength(path.c_str() + 1)) path.erase(0, 1);
   return path;
 }
 
 std::string PathToUri(const std::string &path) {
   static const char hex[] = "0123456789ABCDEF";
   std::string uri = "file://";
+  if (platform::DriveLength(path.c_str())) uri += '/';
   for (const char ch : path) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
@@ -120,12 +126,24 @@ std::string PathToUri(const std::string &path) {
 
 std::string NormalPath(const std::string &path) {
   if (path.empty()) return path;
-  std::filesystem::path p(path);
+  std::filesystem::path p = std::filesystem::u8path(path);
   std::error_code ec;
   if (p.is_relative()) p = std::filesystem::current_path(ec) / p;
-  std::string s = p.lexically_normal().string();
+  std::string s = p.lexically_normal().generic_u8string();
   if (s.size() > 1 && s.back() == '/') s.pop_back();
   return s;
+}
+
+bool ReadWholeFile(const std::string &path, std::string &out) {
+  std::FILE *f = platform::OpenFile(path.c_str(), "rb");
+  if (!f) return false;
+  out.clear();
+  char block[65536];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, got);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }

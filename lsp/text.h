@@ -40,6 +40,8 @@ std::string UriToPath(const std::string &uri);
 std::string PathToUri(const std::string &path);
 // Absolute (against the working directory) and lexically normal.
 std::string NormalPath(const std::string &path);
+// The bytes of the file at `path` (a UTF-8 name); false when it cannot be read.
+bool ReadWholeFile(const std::string &path, std::string &out);
 
 // Characters of a label name after its first one.
 bool IsNameChar(char c);

@@ -4,7 +4,8 @@
 # version of CMakeLists.txt in them) in share/man/man1, the README, the
 # pages it links to, the copyright and the examples in share/doc/korvan.
 # For Windows (a zip unpacked anywhere): the programs, README.txt and
-# COPYRIGHT.txt with CR LF line ends, and examples/, all at the top.
+# COPYRIGHT.txt with CR LF line ends, the pages the README links to, and
+# examples/, all at the top.
 #
 # KORVAN_MAN_GZIP installs the man pages compressed as Debian keeps them
 # (gzip -9n: no name or time stamp inside, so a build is reproducible).
@@ -69,7 +70,7 @@ if(WIN32)
 else()
   # The language reference, where the man page points (PREFIX/share/doc/korvan).
   install(FILES README.md packaging/copyright DESTINATION ${KORVAN_INSTALL_DOCDIR})
-  # What the README links to, and the programs the man page's examples use.
-  install(FILES tests/README.md DESTINATION ${KORVAN_INSTALL_DOCDIR}/tests)
-  install(FILES bench/README.md DESTINATION ${KORVAN_INSTALL_DOCDIR}/bench)
 endif()
+# What the README links to.
+install(FILES tests/README.md DESTINATION ${KORVAN_INSTALL_DOCDIR}/tests)
+install(FILES bench/README.md DESTINATION ${KORVAN_INSTALL_DOCDIR}/bench)

@@ -15,6 +15,7 @@
 #include "listing.h"
 #include "loose.h"
 #include "machine.h"
+#include "platform.h"
 #include "run.h"
 
 namespace {
@@ -122,7 +123,7 @@ FILE *OpenOutputFile(const char *role, const char *name, bool keep) {
   CheckOutputName(role, name);
   FILE *f = OpenOutput(role, name, keep);
   if (f) return f;
-  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) WriteError(name);
+  if (platform::IsWriteFailure(errno)) WriteError(name);
   ErrorOpeningFile(OpeningRole(role), name);
 }
 

@@ -14,6 +14,7 @@
 #include "io.h"
 #include "loose.h"
 #include "parser.h"
+#include "platform.h"
 #include "reader.h"
 #include "run.h"
 #include "tables.h"
@@ -49,11 +50,11 @@ void CopyName(char *dst, const std::string &src) {
   memcpy(dst, src.c_str(), src.size() + 1);
 }
 
-// SourceFile's file-name part (after the last "/") and where its name ends:
-// at the first "." there, so directories with dots in them are left alone.
+// SourceFile's file-name part (after the last separator) and where its
+// name ends: at the first "." there, so directories with dots in them are
+// left alone.
 const char *SourceNamePart(size_t &keep) {
-  const char *slash = strrchr(run.sourcefilename, '/');
-  const char *namePart = slash ? slash + 1 : run.sourcefilename;
+  const char *namePart = platform::BaseName(run.sourcefilename);
   const char *dot = strchr(namePart, '.');
   keep = dot ? (size_t)(dot - run.sourcefilename) : strlen(run.sourcefilename);
   return namePart;
@@ -231,10 +232,13 @@ bool MakeCannotHold(const char *name) {
 }
 
 // Blanks, "#", ":" and the wildcard characters take a backslash (and the
-// backslashes right before them are doubled); "$" is doubled.
+// backslashes right before them are doubled); "$" is doubled. A drive
+// ("C:" on Windows) is written as it is: GNU make for Windows reads it so.
 void AppendMakeName(std::string &out, const char *name) {
+  const size_t drive = platform::DriveLength(name);
+  out.append(name, drive);
   size_t backslashes = 0;
-  for (const char *p = name; *p; ++p) {
+  for (const char *p = name + drive; *p; ++p) {
     if (*p == '$') {
       out += "$$";
     } else if (strchr(" #:*?[]", *p)) {

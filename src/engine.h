@@ -136,8 +136,8 @@ class OutputSink {
   // Whether anything (also a dangling link) stands at `path`.
   virtual bool PathExists(const char *path) = 0;
   // A file for the run's own use (the bytes of a long tape), read and
-  // written, gone when closed; null when none can be made. By default one
-  // of the standard library's temporary files.
+  // written, gone when closed; null when none can be made. By default a
+  // nameless file of the system's temporary files.
   virtual std::FILE *Scratch();
 };
 

@@ -2,13 +2,9 @@
 // and the output files it writes.
 #include "loose.h"
 
+#include "platform.h"
 #include "run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -28,11 +24,11 @@ int SearchPath(const char *directory, const char *name, const char * /*extension
                char **lastComponent) {
   size_t len = 0;
   buffer[0] = 0;
-  if (name[0] != '/' && directory[0]) {
+  if (!platform::IsAbsolute(name) && directory[0]) {
     len = strlen(directory);
     if (len >= (size_t)kPathSize) return 0;
     memcpy(buffer, directory, len);
-    if (buffer[len - 1] != '/') buffer[len++] = '/';
+    if (!platform::IsSeparator(buffer[len - 1])) buffer[len++] = '/';
   }
   size_t nlen = strlen(name);
   if (len + nlen >= (size_t)kPathSize) {
@@ -41,8 +37,7 @@ int SearchPath(const char *directory, const char *name, const char * /*extension
   }
   memcpy(buffer + len, name, nlen + 1);
   if (lastComponent) {
-    char *slash = strrchr(buffer, '/');
-    *lastComponent = slash ? slash + 1 : buffer;
+    *lastComponent = const_cast<char *>(platform::BaseName(buffer));
   }
   return FileExists(buffer);
 }
@@ -118,65 +113,19 @@ void DiscardOutputs() { run.sink->DiscardAll(); }
 
 namespace {
 
-// A file of the disk, read through its own descriptor.
-class DiskStream : public korvan::SourceStream {
- public:
-  explicit DiskStream(int fd) : fd_(fd) {}
-  ~DiskStream() override { close(fd_); }
-  bool Read(char *to, size_t n, size_t &got) override {
-    got = 0;
-    while (got < n) {
-      const ssize_t r = read(fd_, to + got, n - got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return false;
-      if (r == 0) break;
-      got += (size_t)r;
-    }
-    return true;
-  }
-  long Remaining() override {
-    struct stat st;
-    if (fstat(fd_, &st) || !S_ISREG(st.st_mode)) return -1;
-    const off_t here = lseek(fd_, 0, SEEK_CUR);
-    if (here < 0 || st.st_size <= here) return -1;
-    return (long)(st.st_size - here);
-  }
-
- private:
-  int fd_;
-};
-
 class DiskProvider : public korvan::SourceProvider {
  public:
-  // Opened without blocking: a pipe as path must not wait for a writer.
-  bool Exists(const char *path) override {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-  }
+  bool Exists(const char *path) override { return platform::CanOpenForReading(path); }
   korvan::FileKind Kind(const char *path) override {
-    struct stat st;
-    if (stat(path, &st)) return korvan::FileKind::kMissing;
-    if (S_ISREG(st.st_mode)) return korvan::FileKind::kRegular;
-    if (S_ISCHR(st.st_mode)) return korvan::FileKind::kCharacterDevice;
-    return korvan::FileKind::kOther;
+    switch (platform::KindOf(path)) {
+      case platform::Kind::kMissing: return korvan::FileKind::kMissing;
+      case platform::Kind::kRegular: return korvan::FileKind::kRegular;
+      case platform::Kind::kCharacterDevice: return korvan::FileKind::kCharacterDevice;
+      default: return korvan::FileKind::kOther;
+    }
   }
-  std::unique_ptr<korvan::SourceStream> Open(const char *path) override {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    return std::unique_ptr<korvan::SourceStream>(new DiskStream(fd));
-  }
-  korvan::FileIdentity Identity(const char *path) override {
-    korvan::FileIdentity id;
-    struct stat st;
-    if (stat(path, &st) || !S_ISREG(st.st_mode)) return id;
-    id.device = (uint64_t)st.st_dev;
-    id.inode = (uint64_t)st.st_ino;
-    id.changed = (int64_t)st.st_ctim.tv_sec * 1000000000 + st.st_ctim.tv_nsec;
-    id.known = true;
-    return id;
-  }
+  std::unique_ptr<korvan::SourceStream> Open(const char *path) override { return platform::OpenForReading(path); }
+  korvan::FileIdentity Identity(const char *path) override { return platform::IdentityOf(path); }
 };
 
 // Every output on the null device, dropped at the end.
@@ -187,7 +136,7 @@ class NullSink : public korvan::OutputSink {
   std::string OpenOutputAt(const char *, const std::vector<korvan::InputFile> &) override { return {}; }
   bool SameOutput(const char *, const char *) override { return false; }
   FILE *Open(const char *, const char *, bool) override {
-    FILE *f = fopen("/dev/null", "w+b");
+    FILE *f = platform::OpenFile(platform::kNullDevice, "w+b");
     if (f) open_.push_back(f);
     return f;
   }
@@ -223,7 +172,7 @@ std::unique_ptr<SourceProvider> MakeDiskProvider() { return std::unique_ptr<Sour
 
 std::unique_ptr<OutputSink> MakeNullSink() { return std::unique_ptr<OutputSink>(new NullSink); }
 
-std::FILE *OutputSink::Scratch() { return std::tmpfile(); }
+std::FILE *OutputSink::Scratch() { return platform::OpenScratchFile(); }
 
 }  // namespace korvan
 
@@ -251,9 +200,9 @@ class MemoryStream : public korvan::SourceStream {
 // A path as the overlay keys it: absolute and normal.
 std::string OverlayKey(const char *path) {
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(path, ec);
-  if (ec) p = path;
-  return p.lexically_normal().string();
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::u8path(path), ec);
+  if (ec) p = std::filesystem::u8path(path);
+  return p.lexically_normal().u8string();
 }
 
 }  // namespace

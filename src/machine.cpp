@@ -16,6 +16,7 @@
 #include "listing.h"
 #include "machinefiles.h"
 #include "parser.h"
+#include "platform.h"
 #include "run.h"
 #include "tables.h"
 
@@ -424,9 +425,8 @@ void WriteSRecords(FILE *f, const char *name) {
   const bool withEntry = run.entryexpression != nullptr;
   uint64_t highest = withEntry ? run.machineEntry : 0;
   for (const LoadRun &r : run.loadRuns) highest = std::max(highest, (uint64_t)r.address + r.length - 1);
-  const char *const slash = strrchr(run.srecfilename, '/');
   std::string text;
-  machine::SRecordWriter records(highest, slash ? slash + 1 : run.srecfilename, text);
+  machine::SRecordWriter records(highest, platform::BaseName(run.srecfilename), text);
   const size_t kPart = 1 << 16;  // a multiple of 16 bytes, as the writer wants
   std::vector<unsigned char> data(kPart);
   auto flush = [&] {

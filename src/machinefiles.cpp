@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform.h"
+
 namespace machine {
 
 namespace {
@@ -22,10 +24,7 @@ void Append(Bytes &to, const unsigned char *from, size_t n) { to.insert(to.end()
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
 
-const char *BaseName(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
-}
+const char *BaseName(const std::string &path) { return platform::BaseName(path.c_str()); }
 
 }  // namespace
 

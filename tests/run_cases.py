@@ -34,7 +34,7 @@ def limit_files():
     resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
 
 CASE_RE = re.compile(r"^=== case: (\S.*?)\s*$")
-SECTION_RE = re.compile(r"^--- ([a-z]+):(.*)$")
+SECTION_RE = re.compile(r"^--- ([a-z][a-z-]*):(.*)$")
 
 # section kind -> (takes a file name, takes a body, allowed flags)
 SECTIONS = {
@@ -53,7 +53,13 @@ SECTIONS = {
     "text": (True, True, {"crlf", "noeol", "esc", "gen"}),
     "missing": (False, False, set()),
     "tool": (False, True, set()),
+    "posix-only": (False, False, set()),
+    "windows-only": (False, False, set()),
 }
+
+# A case that holds on one kind of system only says so, with the reason:
+# "--- posix-only: REASON". The other kind skips it.
+PLATFORM_SECTIONS = {"posix-only": "posix", "windows-only": "windows"}
 
 
 class FormatError(Exception):
@@ -231,6 +237,8 @@ def validate(case):
                     case.path, s.lineno, s.kind, "a name" if one else "two names"))
             for name in words[:1] if s.kind == "symlink" else words:  # a link's text may lead anywhere
                 check_name(name, "%s:%d" % (case.path, s.lineno))
+        if s.kind in PLATFORM_SECTIONS and not s.arg.strip():
+            raise FormatError("%s:%d: '%s' needs the reason" % (case.path, s.lineno, s.kind))
         if s.kind == "tool" and not s.arg.split():
             raise FormatError("%s:%d: 'tool' needs a command" % (case.path, s.lineno))
         if s.kind == "missing":
@@ -286,6 +294,24 @@ def bin_diff(what, expected, actual):
     return head + "\n" + "\n".join(diff)
 
 
+def skipped_on(case, platform):
+    """The reason why `case` does not hold on `platform`, or None."""
+    for s in case.sections:
+        if s.kind in PLATFORM_SECTIONS and PLATFORM_SECTIONS[s.kind] != platform:
+            return "%s: %s" % (s.kind, s.arg.strip())
+    return None
+
+
+def raw(text):
+    """A name or argument of a case file as the bytes the file holds: case
+    files are read as Latin-1, so a UTF-8 name comes back as UTF-8."""
+    return os.fsdecode(text.encode("latin-1"))
+
+
+def on_disk(tmp, name):
+    return os.path.join(tmp, raw(name))
+
+
 def run_case(case, korvan, tool_path=()):
     """Runs one case; returns a list of failure descriptions (empty on success)."""
     where = "%s:%d" % (case.path, case.lineno)
@@ -305,14 +331,14 @@ def run_case(case, korvan, tool_path=()):
                 continue
             else:
                 continue
-            target = os.path.join(tmp, name)
+            target = on_disk(tmp, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             with open(target, "wb") as f:
                 f.write(data)
         run = next(s for s in case.sections if s.kind == "run")
-        args = shlex.split(run.arg)
+        args = [raw(a) for a in shlex.split(run.arg)]
         try:
-            proc = subprocess.run([korvan] + args, cwd=tmp, stdin=subprocess.DEVNULL,
+            proc = subprocess.run(korvan + args, cwd=tmp, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                   timeout=TIMEOUT, preexec_fn=limit_files)
         except subprocess.TimeoutExpired:
@@ -338,7 +364,7 @@ def run_case(case, korvan, tool_path=()):
                 failures.extend(check_output(tmp, s, where))
             elif s.kind == "missing":
                 for name in s.arg.split():
-                    if os.path.lexists(os.path.join(tmp, name)):
+                    if os.path.lexists(on_disk(tmp, name)):
                         failures.append("%s exists but must not" % name)
     return failures
 
@@ -347,12 +373,12 @@ def make_special(tmp, sec):
     """A symbolic link NAME -> TARGET, a hard link NAME to the file TARGET, a
     FIFO, or a Unix socket (bound, nobody listening)."""
     words = sec.arg.split()
-    path = os.path.join(tmp, words[0])
+    path = on_disk(tmp, words[0])
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if sec.kind == "symlink":
-        os.symlink(words[1], path)
+        os.symlink(raw(words[1]), path)
     elif sec.kind == "hardlink":
-        os.link(os.path.join(tmp, words[1]), path)
+        os.link(on_disk(tmp, words[1]), path)
     elif sec.kind == "fifo":
         os.mkfifo(path)
     else:
@@ -392,7 +418,7 @@ def run_tool(tmp, sec, where, tool_path):
 
 
 def check_output(tmp, sec, where):
-    path = os.path.join(tmp, sec.name)
+    path = on_disk(tmp, sec.name)
     if not os.path.isfile(path):
         return ["%s was not written" % sec.name]
     with open(path, "rb") as f:
@@ -422,6 +448,9 @@ def main():
     ap.add_argument("-v", action="store_true", help="name every case that is run")
     ap.add_argument("--tool-path", action="append", default=[],
                     help="a directory searched first for the programs of `tool` sections")
+    ap.add_argument("--wine", metavar="WINE",
+                    help="korvan is a Windows program (korvan.exe), run by this Wine loader; the cases "
+                         "marked posix-only are skipped")
     opts = ap.parse_args()
 
     korvan = os.path.abspath(opts.korvan)
@@ -429,8 +458,10 @@ def main():
         print("korvan binary not found: %s" % korvan)
         print("0 passed, 1 failed")
         return 1
+    platform = "windows" if opts.wine else "posix"
+    command = [opts.wine, korvan] if opts.wine else [korvan]
 
-    passed = failed = 0
+    passed = failed = skipped = 0
     for path in collect(opts.paths or [os.path.join(HERE, "cases")]):
         try:
             cases = parse_file(path)
@@ -441,8 +472,14 @@ def main():
         for case in cases:
             if opts.filter and opts.filter not in case.label:
                 continue
+            reason = skipped_on(case, platform)
+            if reason:
+                skipped += 1
+                if opts.v:
+                    print("skip %s (%s)" % (case.label, reason))
+                continue
             try:
-                failures = run_case(case, korvan, [os.path.abspath(d) for d in opts.tool_path])
+                failures = run_case(case, command, [os.path.abspath(d) for d in opts.tool_path])
             except (FormatError, OSError) as e:
                 failures = ["cannot run: %s" % e]
             if failures:
@@ -454,10 +491,10 @@ def main():
                 passed += 1
                 if opts.v:
                     print("ok   %s" % case.label)
-    if passed + failed == 0:
+    if passed + failed == 0 and not skipped:
         print("no case was run")
         failed = 1
-    print("%d passed, %d failed" % (passed, failed))
+    print("%d passed, %d failed" % (passed, failed) + (", %d skipped on %s" % (skipped, platform) if skipped else ""))
     return 1 if failed else 0
 
 

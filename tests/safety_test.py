@@ -3,6 +3,9 @@
 
     safety_test.py --korvan build/korvan full-fs   # every kind of output on a full tmpfs
     safety_test.py --korvan build/korvan signals   # signals, the file size limit, closed fds
+    safety_test.py --korvan build-win/korvan.exe --wine WINE windows
+                                                   # the Windows forms under Wine: Ctrl-C, a
+                                                   # process killed, concurrent replaces
 
 full-fs uses the small tmpfs named by KORVAN_SMALL_FS (.ci/run mounts one as
 root), or mounts one itself where it may; where neither works it prints why
@@ -11,6 +14,7 @@ the script ends with "N passed, N failed".
 """
 
 import argparse
+import errno
 import os
 import resource
 import shutil
@@ -23,6 +27,7 @@ import time
 SKIP = 77
 TIMEOUT = 120
 results = []
+LAUNCHER = []  # what runs korvan: nothing, or Wine for korvan.exe
 
 
 def check(name, ok, detail=""):
@@ -34,8 +39,12 @@ def temp_files(*dirs):
     return sorted(n for d in dirs for n in os.listdir(d) if ".korvan-" in n)
 
 
+def command(korvan, args):
+    return LAUNCHER + [korvan] + args
+
+
 def run(korvan, args, cwd, **kw):
-    return subprocess.run([korvan] + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+    return subprocess.run(command(korvan, args), cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, timeout=TIMEOUT, **kw)
 
 
@@ -176,32 +185,40 @@ def default_signals():
         signal.signal(s, signal.SIG_DFL)
 
 
+def interrupted_long_run(korvan, name, sig, ending, want_status, settle=0.0):
+    """A long pass 2 sent `sig` while it writes (after `settle` seconds more): ended with `want_status`,
+    no image, the old listing kept, no temporary file."""
+    work = tempfile.mkdtemp(prefix="korvan-signal-")
+    proc = None
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(LONG_PASS_2)
+        with open(os.path.join(work, "a.lst"), "w") as f:
+            f.write("old listing\n")
+        proc = subprocess.Popen(command(korvan, ["a.asm"]), cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, restore_signals=True,
+                                preexec_fn=default_signals)
+        started = wait_for_image_bytes(work, proc)
+        check(name + " pass 2 was writing", started)
+        time.sleep(settle)
+        proc.send_signal(sig)
+        status = proc.wait(timeout=TIMEOUT)
+        check(name + " ended by the " + ending, status == want_status, "status %d" % status)
+        check(name + " no file under the image name", not os.path.lexists(os.path.join(work, "a.bin")))
+        with open(os.path.join(work, "a.lst")) as f:
+            check(name + " the old listing stays", f.read() == "old listing\n")
+        left = temp_files(work)
+        check(name + " no temporary file left", not left, " ".join(left))
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(work)
+
+
 def signals(korvan):
     for sig in ENDING_SIGNALS:
-        work = tempfile.mkdtemp(prefix="korvan-signal-")
-        try:
-            with open(os.path.join(work, "a.asm"), "w") as f:
-                f.write(LONG_PASS_2)
-            with open(os.path.join(work, "a.lst"), "w") as f:
-                f.write("old listing\n")
-            proc = subprocess.Popen([korvan, "a.asm"], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, restore_signals=True, preexec_fn=default_signals)
-            name = "%s in pass 2:" % signal.Signals(sig).name
-            started = wait_for_image_bytes(work, proc)
-            check(name + " pass 2 was writing", started)
-            proc.send_signal(sig)
-            status = proc.wait(timeout=TIMEOUT)
-            check(name + " ended by the signal", status == -sig, "status %d" % status)
-            check(name + " no file under the image name", not os.path.lexists(os.path.join(work, "a.bin")))
-            with open(os.path.join(work, "a.lst")) as f:
-                check(name + " the old listing stays", f.read() == "old listing\n")
-            left = temp_files(work)
-            check(name + " no temporary file left", not left, " ".join(left))
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            shutil.rmtree(work)
+        interrupted_long_run(korvan, "%s in pass 2:" % signal.Signals(sig).name, sig, "signal", -sig)
     random_moments(korvan)
     commit_window(korvan)
     closed_pipe(korvan)
@@ -240,7 +257,7 @@ def read_outputs(work):
     return out
 
 
-def random_moments(korvan):
+def random_moments(korvan, endings=ENDING_SIGNALS):
     """Signals (SIGKILL too) at random moments: each output is its old file or the complete new one."""
     import random
     rng = random.Random(28)
@@ -258,11 +275,11 @@ def random_moments(korvan):
         trials = {"SIGTERM": 0, "SIGKILL": 0}
         bad = []
         for trial in range(40):
-            sig = signal.SIGKILL if trial % 4 == 3 else rng.choice(ENDING_SIGNALS)
+            sig = signal.SIGKILL if trial % 4 == 3 else rng.choice(endings)
             every_output_run(korvan, work)
             for n in temp_files(work):
                 os.remove(os.path.join(work, n))
-            proc = subprocess.Popen([korvan] + EVERY_OUTPUT_ARGS, cwd=work, stdin=subprocess.DEVNULL,
+            proc = subprocess.Popen(command(korvan, EVERY_OUTPUT_ARGS), cwd=work, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
             time.sleep(rng.uniform(0, took * 1.1))
             proc.send_signal(sig)
@@ -366,7 +383,7 @@ def file_size_limit(korvan):
         shutil.rmtree(work)
 
 
-def concurrent_runs(korvan):
+def concurrent_runs(korvan, pairs=60):
     """Two runs at once on the same outputs: each succeeds, every output complete."""
     work = tempfile.mkdtemp(prefix="korvan-concurrent-")
     try:
@@ -377,8 +394,8 @@ def concurrent_runs(korvan):
         names = ["a.bin", "a.lst", "a.exp", "a.d", "a.tap", "a.hex"]
         want = {n: open(os.path.join(work, n), "rb").read() for n in names}
         failed = []
-        for pair in range(60):
-            procs = [subprocess.Popen([korvan] + args, cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+        for pair in range(pairs):
+            procs = [subprocess.Popen(command(korvan, args), cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                       stderr=subprocess.STDOUT) for _ in range(2)]
             for p in procs:
                 out = p.communicate(timeout=TIMEOUT)[0]
@@ -386,7 +403,8 @@ def concurrent_runs(korvan):
                     failed.append(out.decode("latin-1"))
             got = {n: open(os.path.join(work, n), "rb").read() for n in names}
             failed += ["%s differs" % n for n in names if got[n] != want[n]]
-        check("concurrent runs: 120 runs succeed, every output complete", not failed, "\n".join(failed[:5]))
+        check("concurrent runs: %d runs succeed, every output complete" % (2 * pairs), not failed,
+              "\n".join(failed[:5]))
     finally:
         shutil.rmtree(work)
 
@@ -505,13 +523,80 @@ def closed_standard_files(korvan):
         shutil.rmtree(work)
 
 
+# ------------------------------------------------------------------ Windows
+
+# What a process ended by Ctrl-C returns on Windows, STATUS_CONTROL_C_EXIT;
+# Wine passes its low byte on as the exit status.
+CONTROL_C_EXIT = 0xC000013A & 0xFF
+
+
+def windows(korvan):
+    """korvan.exe under Wine: SIGINT is Wine's Ctrl-C event (SetConsoleCtrlHandler), SIGKILL ends the
+    process at once (as TerminateProcess); MoveFileExW replaces the outputs."""
+    for moment, settle in (("the start of pass 2", 0.0), ("pass 2", 0.5)):
+        interrupted_long_run(korvan, "Ctrl-C in %s:" % moment, signal.SIGINT, "event", CONTROL_C_EXIT, settle)
+    hidden_temporaries(korvan)
+    random_moments(korvan, [signal.SIGINT])
+    concurrent_runs(korvan, 20)
+    return 0
+
+
+HIDDEN = 0x2  # FILE_ATTRIBUTE_HIDDEN
+
+
+def dos_attributes(path):
+    """The attributes Wine keeps for a file of the host (in user.DOSATTRIB): 0 where it keeps none."""
+    try:
+        return int(os.getxattr(path, "user.DOSATTRIB"), 16)
+    except OSError as e:
+        if e.errno == errno.ENODATA:
+            return 0
+        raise
+
+
+def hidden_temporaries(korvan):
+    """The temporary files are hidden while they are written; the outputs put in place are not."""
+    work = tempfile.mkdtemp(prefix="korvan-hidden-")
+    proc = None
+    try:
+        with open(os.path.join(work, "a.asm"), "w") as f:
+            f.write(LONG_PASS_2)
+        proc = subprocess.Popen(command(korvan, ["a.asm"]), cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=default_signals)
+        check("hidden temporaries: pass 2 was writing", wait_for_image_bytes(work, proc))
+        try:
+            temps = temp_files(work)
+            hidden = [n for n in temps if dos_attributes(os.path.join(work, n)) & HIDDEN]
+        except OSError as e:
+            print("skipped hidden temporaries: no attributes here (%s)" % e)
+            return
+        check("hidden temporaries: the image's and the listing's, both hidden", len(temps) == 2 and hidden == temps,
+              "%s of %s" % (hidden, temps))
+        proc.send_signal(signal.SIGINT)
+        proc.wait(timeout=TIMEOUT)
+        with open(os.path.join(work, "b.asm"), "w") as f:
+            f.write(" nop\n")
+        run(korvan, ["b.asm"], work)
+        shown = [n for n in ("b.bin", "b.lst") if os.path.exists(os.path.join(work, n))
+                 and not dos_attributes(os.path.join(work, n)) & HIDDEN]
+        check("hidden temporaries: the outputs in place are not hidden", shown == ["b.bin", "b.lst"], shown)
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        shutil.rmtree(work)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--korvan", required=True)
-    ap.add_argument("what", choices=("full-fs", "signals"))
+    ap.add_argument("--wine", help="the Wine loader that runs korvan.exe")
+    ap.add_argument("what", choices=("full-fs", "signals", "windows"))
     opts = ap.parse_args()
     korvan = os.path.abspath(opts.korvan)
-    status = full_fs(korvan) if opts.what == "full-fs" else signals(korvan)
+    if opts.wine:
+        LAUNCHER.append(opts.wine)
+    status = {"full-fs": full_fs, "signals": signals, "windows": windows}[opts.what](korvan)
     if status == SKIP:
         return SKIP
     failed = results.count(False)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine.h"
+#include "platform.h"
 #include "safewriter.h"
 #include "version.h"
 
@@ -359,5 +360,8 @@ int KorvanMain(int argc, char *argv[]) {
 }
 
 #ifndef KORVAN_NO_MAIN
-int main(int argc, char *argv[]) { return KorvanMain(argc, argv); }
+int main(int argc, char *argv[]) {
+  platform::Arguments args(argc, argv);
+  return KorvanMain(args.count(), args.values());
+}
 #endif

@@ -6,6 +6,7 @@ written; with --index, the features built on the symbol index (inlay
 hints, semantic tokens of names).
 
     protocol_test.py --server korvan-lsp [--probe index_probe] [--index] [--fuzz N]
+    protocol_test.py --server korvan-lsp.exe --wine WINE   # the Windows build: the tests without paths
 """
 import argparse
 import json
@@ -22,6 +23,7 @@ from lspclient import at, uri_of  # noqa: E402
 
 SKIP = 77
 failures = []
+LAUNCHER = []  # what runs the server: nothing, or Wine for korvan-lsp.exe
 
 
 def check(what, ok, detail=""):
@@ -61,7 +63,7 @@ def workspace():
 
 
 def start(server, root):
-    c = lspclient.Client([server], cwd=root)
+    c = lspclient.Client(LAUNCHER + [server], cwd=root)
     c.initialize(root, capabilities={"textDocument": {"rename": {"prepareSupport": True}}})
     return c
 
@@ -253,7 +255,11 @@ def main():
     p.add_argument("--probe")
     p.add_argument("--index", action="store_true")
     p.add_argument("--fuzz", type=int, default=0)
+    p.add_argument("--wine", help="the Wine loader that runs korvan-lsp.exe; the tests whose documents are "
+                                  "named by POSIX paths, which Windows does not know, are left out")
     args = p.parse_args()
+    if args.wine:
+        LAUNCHER.append(args.wine)
     args.server = os.path.abspath(args.server)  # the server runs in the workspace
     if args.index and args.probe:
         probe = subprocess.run([args.probe], capture_output=True, text=True)
@@ -263,6 +269,8 @@ def main():
     root = workspace()
     try:
         tests = [test_index] if args.index else [test_bad_input, test_cancel, test_end_of_stream, test_diagnostics]
+        if args.wine:
+            tests = [test_bad_input, test_cancel, test_end_of_stream]
         if args.fuzz:
             tests = [lambda s, r: test_fuzz(s, r, args.fuzz)]
         for t in tests:
