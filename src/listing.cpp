@@ -20,13 +20,24 @@
 
 namespace {
 
-const char hd[] = "0123456789ABCDEF";
+// The two hex digits of every byte, so that a byte is one two-byte copy.
+struct HexPairs {
+  char digits[512];
+  constexpr HexPairs() : digits() {
+    const char hex[] = "0123456789ABCDEF";
+    for (int v = 0; v < 256; ++v) {
+      digits[2 * v] = hex[v >> 4];
+      digits[2 * v + 1] = hex[v & 15];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
 
 }  // namespace
 
 void printhex8(char *&p, uint32_t v) {
-  *p++ = hd[(v >> 4) & 15];
-  *p++ = hd[v & 15];
+  memcpy(p, kHexPairs.digits + 2 * (v & 0xFF), 2);
+  p += 2;
 }
 
 void printhex16(char *&p, uint32_t v) {
