@@ -20,6 +20,7 @@ bool Spool::Append(const unsigned char *data, size_t n) {
   if (!n) return true;
   if (!scratch_ && !(scratch_ = openScratch_ ? openScratch_() : nullptr)) return false;
   if (std::fwrite(data, 1, n, scratch_) != n) return false;
+  writing_ = true;
   size_ += n;
   return true;
 }
@@ -37,7 +38,8 @@ bool Spool::ReadNext(unsigned char *to, size_t n) {
   }
   if (!n) return true;
   if (next_ == head_.size()) {  // the file's first byte follows the last one in memory
-    if (std::fflush(scratch_)) return false;  // a write it held back failed
+    if (writing_ && std::fflush(scratch_)) return false;  // a write it held back failed
+    writing_ = false;
     std::rewind(scratch_);
   }
   if (std::fread(to, 1, n, scratch_) != n) return false;

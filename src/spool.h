@@ -33,6 +33,7 @@ class Spool {
   std::FILE *scratch_ = nullptr;
   size_t size_ = 0;
   size_t next_ = 0;  // offset of the next byte read
+  bool writing_ = false;  // the file was last written: flushed (and checked) before it is read
 };
 
 #endif
