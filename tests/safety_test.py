@@ -221,6 +221,7 @@ def signals(korvan):
         interrupted_long_run(korvan, "%s in pass 2:" % signal.Signals(sig).name, sig, "signal", -sig)
     random_moments(korvan)
     commit_window(korvan)
+    signal_while_exiting(korvan)
     closed_pipe(korvan)
     file_size_limit(korvan)
     console_write_errors(korvan)
@@ -338,6 +339,39 @@ def commit_window(korvan):
                   " ".join(n for n in got if got[n] is None))
             left = temp_files(work)
             check(name + " no temporary file left", not left, " ".join(left))
+    finally:
+        shutil.rmtree(work)
+
+
+def signal_while_exiting(korvan):
+    """SIGTERM as soon as every output is in place, while the process exits (in a sanitizer build the leak
+    check makes that a long while): the cleanup of the signal runs after the static objects are destroyed,
+    and must neither fault nor hang; the outputs stay the new ones."""
+    work = tempfile.mkdtemp(prefix="korvan-exiting-")
+    try:
+        bad = []
+        for trial in range(20):
+            every_output_run(korvan, work)
+            old = read_outputs(work)
+            proc = subprocess.Popen(command(korvan, EVERY_OUTPUT_ARGS), cwd=work, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, preexec_fn=default_signals)
+            end = time.time() + TIMEOUT
+            while time.time() < end and proc.poll() is None:
+                got = read_outputs(work)
+                if all(got[n] != old[n] for n in got):
+                    break
+            proc.send_signal(signal.SIGTERM)
+            try:
+                err = proc.communicate(timeout=30)[1].decode("latin-1")
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                err = "still running 30 s after the signal\n" + proc.communicate()[1].decode("latin-1")
+            if "Sanitizer" in err or "still running" in err:
+                bad.append(err[-1500:])
+            got = read_outputs(work)
+            if not all(got[n] != old[n] for n in got) or temp_files(work):
+                bad.append("outputs not all new, or temporaries: %s" % " ".join(temp_files(work)))
+        check("signal while exiting: no fault, no hang, the new outputs stay (20 trials)", not bad, "\n".join(bad[:2]))
     finally:
         shutil.rmtree(work)
 

@@ -43,8 +43,10 @@ struct OutputSlot {
 };
 
 // Every output of the run; changed only with the guards held, so that
-// the cleanup of a signal sees it whole. A deque: slots do not move.
-std::deque<OutputSlot> outputs;
+// the cleanup of a signal sees it whole. A deque: slots do not move. Never
+// destroyed: a signal that comes while the process exits, after the static
+// objects are gone, must still find it (with no temporary live).
+std::deque<OutputSlot> &outputs = *new std::deque<OutputSlot>;
 
 std::string ClashText(const char *kind, const char *role, const char *name, const char *what, const char *other) {
   return std::string(kind) + role + " " + name + " is " + what + other;
