@@ -132,12 +132,6 @@ bool MachineFilesWanted(LoadsFrom from) {
   return false;
 }
 
-bool AnyMachineFile() {
-  for (const MachineOutput &m : kMachineOutputs)
-    if ((run.*m.name)[0]) return true;
-  return false;
-}
-
 // The caller's options as the units read them, with the names derived from
 // the source where none is given.
 void ApplyOptions(const korvan::Options &o) {
@@ -305,13 +299,14 @@ bool ConsoleFailed() {
   return run.consoleLost;
 }
 
-// Where the bytes of pass 2 go for the machine files.
+// Where the bytes of pass 2 go for the machine files; none are followed
+// when no machine file is asked for.
 void PlanLoads() {
-  if (!run.loadtracking) return;
   run.keepRuns = MachineFilesWanted(LoadsFrom::kRuns);
   run.hexStream.on = MachineFilesWanted(LoadsFrom::kHexStream);
   LoadMemory &m = run.loadMemory;
   m.on = MachineFilesWanted(LoadsFrom::kMemory);
+  run.loadtracking = run.keepRuns || run.hexStream.on || m.on;
   if (!m.on) return;
   m.bytes.assign(0x10000, 0);
   m.written.assign(0x10000, 0);
@@ -360,7 +355,6 @@ int Passes(bool destGiven, std::string &imageName) {
   CheckPlannedImages();
 
   InitPass(2);
-  run.loadtracking = AnyMachineFile();
   PlanLoads();
   OpenDest();
   OpenFile(run.sourcefilename);

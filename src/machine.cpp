@@ -87,9 +87,20 @@ uint32_t LowestAddress() {
   return low;
 }
 
-// The load runs of the spool can no longer be read back: the file made
-// from them is lost.
-[[noreturn]] void SpoolLost(const char *name) { WriteError(name); }
+// The load runs read back from the spool in order, each cut into parts of
+// at most `part` bytes: use(address, bytes, n) for each part. A part that
+// cannot be read back loses the file `name`: a write error.
+template <class Use>
+void ForEachRunPart(size_t part, const char *name, Use use) {
+  std::vector<unsigned char> data(std::min(part, run.loadSpool.size()));
+  run.loadSpool.Rewind();
+  for (const LoadRun &r : run.loadRuns)
+    for (size_t done = 0; done < r.length; done += part) {
+      const size_t n = std::min((size_t)r.length - done, part);
+      if (!run.loadSpool.ReadNext(data.data(), n)) WriteError(name);
+      use(r.address + (uint32_t)done, data.data(), n);
+    }
+}
 
 // ---- tape
 
@@ -146,7 +157,6 @@ void PutTape(FILE *f, const char *name, TapePart &part) {
 // when it has one, then a header and a data block for each chunk.
 void WriteTape(FILE *f, const char *name, bool tzx) {
   TapePart part{tzx, {}, {}};
-  std::vector<unsigned char> data;
   if (tzx) {
     const std::vector<unsigned char> signature = machine::TzxSignature();
     if (fwrite(signature.data(), 1, signature.size(), f) != signature.size()) WriteError(name);
@@ -157,16 +167,11 @@ void WriteTape(FILE *f, const char *name, bool tzx) {
     TapBlock(part.tap, 0xFF, program.data(), program.size());
     PutTape(f, name, part);
   }
-  run.loadSpool.Rewind();
-  for (const LoadRun &r : run.loadRuns)
-    for (size_t done = 0; done < r.length; done += kTapMaxData) {
-      const size_t n = std::min((size_t)r.length - done, kTapMaxData);
-      data.resize(n);
-      if (!run.loadSpool.ReadNext(data.data(), n)) SpoolLost(name);
-      TapHeader(part.tap, 3, n, r.address + (uint32_t)done, 32768);
-      TapBlock(part.tap, 0xFF, data.data(), n);
-      PutTape(f, name, part);
-    }
+  ForEachRunPart(kTapMaxData, name, [&](uint32_t address, const unsigned char *data, size_t n) {
+    TapHeader(part.tap, 3, n, address, 32768);
+    TapBlock(part.tap, 0xFF, data, n);
+    PutTape(f, name, part);
+  });
 }
 
 // 10 CLEAR VAL "n": LOAD "" CODE : (once per block) RANDOMIZE USR VAL "entry"
@@ -427,20 +432,15 @@ void WriteSRecords(FILE *f, const char *name) {
   for (const LoadRun &r : run.loadRuns) highest = std::max(highest, (uint64_t)r.address + r.length - 1);
   std::string text;
   machine::SRecordWriter records(highest, platform::BaseName(run.srecfilename), text);
-  const size_t kPart = 1 << 16;  // a multiple of 16 bytes, as the writer wants
-  std::vector<unsigned char> data(kPart);
   auto flush = [&] {
     if (fwrite(text.data(), 1, text.size(), f) != text.size()) WriteError(name);
     text.clear();
   };
-  run.loadSpool.Rewind();
-  for (const LoadRun &r : run.loadRuns)
-    for (size_t done = 0; done < r.length; done += kPart) {
-      const size_t n = std::min((size_t)r.length - done, kPart);
-      if (!run.loadSpool.ReadNext(data.data(), n)) SpoolLost(name);
-      records.Data(r.address + (uint32_t)done, data.data(), n);
-      flush();
-    }
+  const size_t kPart = 1 << 16;  // a multiple of 16 bytes, as the writer wants
+  ForEachRunPart(kPart, name, [&](uint32_t address, const unsigned char *data, size_t n) {
+    records.Data(address, data, n);
+    flush();
+  });
   records.End(withEntry, run.machineEntry);
   flush();
 }
@@ -483,7 +483,8 @@ void WarnIdleOptions() {
 void PrepareMachineFiles() {
   if (!run.loadtracking || run.ErrorCount) return;
   FlushLoads();
-  if (run.spoolFailed) SpoolLost(run.tapfilename[0] ? run.tapfilename : run.tzxfilename[0] ? run.tzxfilename : run.srecfilename);
+  // a byte the spool could not keep loses the tape or S-records
+  if (run.spoolFailed) WriteError(run.tapfilename[0] ? run.tapfilename : run.tzxfilename[0] ? run.tzxfilename : run.srecfilename);
   uint32_t entry = run.loadMemory.first;
   if (run.entryexpression && EntryUsed() && !EvaluateOption("--entry", run.entryexpression, entry)) return;
   run.machineEntry = entry;
