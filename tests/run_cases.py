@@ -27,7 +27,10 @@ FILE_LIMIT = 64 << 20  # bytes per written file; beyond it writes fail
 
 
 def limit_files():
-    """In the child: writes beyond FILE_LIMIT fail instead of filling the disk."""
+    """In the child: writes beyond FILE_LIMIT fail instead of filling the disk.
+    Not for Wine: its loader, started under that limit, now and then ends
+    with status 1 and no output, or hangs (about one start in a thousand);
+    there the timeout bounds a runaway run."""
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
     hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
     limit = FILE_LIMIT if hard == resource.RLIM_INFINITY else min(FILE_LIMIT, hard)
@@ -312,7 +315,7 @@ def on_disk(tmp, name):
     return os.path.join(tmp, raw(name))
 
 
-def run_case(case, korvan, tool_path=()):
+def run_case(case, korvan, tool_path=(), limit=limit_files):
     """Runs one case; returns a list of failure descriptions (empty on success)."""
     where = "%s:%d" % (case.path, case.lineno)
     failures = []
@@ -340,7 +343,7 @@ def run_case(case, korvan, tool_path=()):
         try:
             proc = subprocess.run(korvan + args, cwd=tmp, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  timeout=TIMEOUT, preexec_fn=limit_files)
+                                  timeout=TIMEOUT, preexec_fn=limit)
         except subprocess.TimeoutExpired:
             return ["timed out after %d s" % TIMEOUT]
         expected_exit = int(next(s for s in case.sections if s.kind == "exit").arg)
@@ -479,7 +482,8 @@ def main():
                     print("skip %s (%s)" % (case.label, reason))
                 continue
             try:
-                failures = run_case(case, command, [os.path.abspath(d) for d in opts.tool_path])
+                failures = run_case(case, command, [os.path.abspath(d) for d in opts.tool_path],
+                                    None if opts.wine else limit_files)
             except (FormatError, OSError) as e:
                 failures = ["cannot run: %s" % e]
             if failures:
