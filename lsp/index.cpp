@@ -105,17 +105,18 @@ void ProgramIndex::IndexSymbols(Normalizer &normalize) {
 }
 
 void ProgramIndex::IndexLines(Normalizer &normalize) {
-  auto &lines = result_.symbols.lines;
-  std::vector<std::pair<uint32_t, size_t>> *into = nullptr;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    normalize(lines[i].path);
-    if (!into || lines[i].path != lines[i - 1].path) into = &lines_[lines[i].path];
-    into->push_back({lines[i].line, i});
-  }
-  // In source order already, but for the lines of a file included twice.
+  auto &files = result_.symbols.files;
+  for (auto &path : files) normalize(path);
+  // Each path's list, found once: two entries may name one file now.
+  std::vector<std::vector<std::pair<uint32_t, size_t>> *> into(files.size());
+  for (size_t f = 0; f < files.size(); ++f) into[f] = &lines_[files[f]];
+  const auto &lines = result_.symbols.lines;
+  for (size_t i = 0; i < lines.size(); ++i) into[lines[i].file]->push_back({lines[i].line, i});
+  // In source order already, but for the lines of a macro or repeat body
+  // (at the body's lines) and of a file included twice. The record numbers
+  // differ, so a plain sort keeps the records of one line in their order.
   for (auto &entry : lines_)
-    if (!std::is_sorted(entry.second.begin(), entry.second.end()))
-      std::stable_sort(entry.second.begin(), entry.second.end());
+    if (!std::is_sorted(entry.second.begin(), entry.second.end())) std::sort(entry.second.begin(), entry.second.end());
 }
 
 std::vector<size_t> ProgramIndex::SymbolsAt(const std::string &path, uint32_t line, uint32_t column) const {

@@ -213,7 +213,7 @@ struct Symbol {
 // macro or repeat body has a record for each expansion, at the body's own
 // line; T-states -1 where it holds no instruction.
 struct LineRecord {
-  std::string path;
+  uint32_t file = 0;  // the path it was read from: SymbolIndex::files[file]
   uint32_t line = 0;
   uint32_t address = 0;
   std::vector<uint8_t> bytes;
@@ -223,6 +223,7 @@ struct LineRecord {
 struct SymbolIndex {
   std::vector<Symbol> symbols;
   std::vector<LineRecord> lines;
+  std::vector<std::string> files;  // the paths of the line records, each once ("": no file)
 };
 
 // ------------------------------------------------------------ options

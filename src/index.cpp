@@ -61,11 +61,26 @@ void IndexBuilder::ReferAt(korvan::SymbolKind kind, const char *name, const korv
   Entry(kind, name).references.push_back(at);
 }
 
+uint32_t IndexBuilder::FileOf(const char *path) {
+  if (path == lastPath_ && !index_.files.empty()) return lastFile_;
+  const std::string name = path ? path : "";
+  const auto found = fileByPath_.find(name);
+  if (found != fileByPath_.end()) {
+    lastFile_ = found->second;
+  } else {
+    lastFile_ = (uint32_t)index_.files.size();
+    fileByPath_.emplace(name, lastFile_);
+    index_.files.push_back(name);
+  }
+  lastPath_ = path;
+  return lastFile_;
+}
+
 void IndexBuilder::Line(uint32_t address, const int32_t *bytes, int count, int taken, int nottaken) {
   if (!recording_) return;
   const SourcePlace from = CurrentPlace();
   korvan::LineRecord r;
-  if (from.path) r.path = from.path;
+  r.file = FileOf(from.path);
   r.line = from.line;
   r.address = address;
   r.bytes.reserve((size_t)count);
@@ -126,5 +141,7 @@ korvan::SymbolIndex IndexBuilder::Take() {
     run.IsLabelNotFound = saved;
   }
   byKey_.clear();
+  fileByPath_.clear();
+  lastPath_ = nullptr;
   return std::move(index_);
 }

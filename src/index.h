@@ -30,8 +30,14 @@ class IndexBuilder {
 
  private:
   korvan::Symbol &Entry(korvan::SymbolKind kind, const char *name);
+  uint32_t FileOf(const char *path);
   void JoinUses();
   bool recording_ = false;
+  // The line records' paths: each one is stored once; a line read from
+  // the same file as the last is told by its path's address.
+  std::unordered_map<std::string, uint32_t> fileByPath_;
+  const char *lastPath_ = nullptr;
+  uint32_t lastFile_ = 0;
   std::unordered_map<std::string, size_t> byKey_;  // kind and name
   std::string key_;
   korvan::SymbolIndex index_;

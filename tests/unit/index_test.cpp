@@ -2,6 +2,7 @@
 // diagnostic records and the symbol index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,36 @@ TEST_F(Library, IndexWithoutListingAndQualifiedNames) {
   for (const korvan::LineRecord &l : r.symbols.lines)
     if (l.line == 3) jp = l.bytes == std::vector<uint8_t>{0xC3, 0x00, 0x00} && l.cyclesTaken == 10;
   EXPECT_TRUE(jp);
+}
+
+// Each record names the file its line was read from, each path once: an
+// included file's lines, a macro body's lines at the file that defines it
+// (expanded in another), and the including file again after the include.
+TEST_F(Library, LineRecordsNameTheirFileEachPathOnce) {
+  Add("idx/mac.asm",
+      " macro two\n"  // 1
+      " nop\n"        // 2
+      " nop\n"        // 3
+      " endm\n");     // 4
+  Add("idx/part.asm", " ld a,1\n");
+  const korvan::Result r = Assemble(
+      " include \"mac.asm\"\n"   // 1
+      " include \"part.asm\"\n"  // 2
+      " two\n"                   // 3
+      " include \"part.asm\"\n"  // 4
+      " ret\n");                 // 5
+  ASSERT_EQ(r.status, 0);
+  const auto &files = r.symbols.files;
+  std::vector<std::string> seen;
+  for (const korvan::LineRecord &l : r.symbols.lines) {
+    ASSERT_LT(l.file, files.size());
+    if (!l.bytes.empty()) seen.push_back(files[l.file] + ":" + std::to_string(l.line));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"idx/part.asm:1", "idx/mac.asm:2", "idx/mac.asm:3", "idx/part.asm:1",
+                                            "idx/main.asm:5"}));
+  std::vector<std::string> sorted = files;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << "a path stored twice";
 }
 
 TEST_F(Library, AFatalErrorEndsTheAssemblyNotTheProcess) {

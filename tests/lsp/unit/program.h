@@ -97,8 +97,9 @@ inline korvan::Result ProgramResult() {
   s.push_back(Sym(K::kLabel, "start.loop", {}, {At(kMain, 13, ".loop")}, 0x8002));
   s.push_back(Sym(K::kModule, "gfx", At(kGfx, 1, "gfx")));
   s.push_back(Sym(K::kLabel, "gfx.clear", At(kGfx, 2, "clear"), {At(kMain, 12, "gfx.clear")}, 0x8010));
-  korvan::LineRecord ld{kMain, 11, 0x8000, {0x3E, 0x07}, 7, -1};
-  korvan::LineRecord djnz{kMain, 13, 0x8005, {0x10, 0xFB}, 13, 8};
+  r.symbols.files = {kMain};
+  korvan::LineRecord ld{0, 11, 0x8000, {0x3E, 0x07}, 7, -1};
+  korvan::LineRecord djnz{0, 13, 0x8005, {0x10, 0xFB}, 13, 8};
   r.symbols.lines = {ld, djnz};
   korvan::Diagnostic d;
   d.message = "Label not found";
