@@ -43,6 +43,27 @@ bool Before(const Occurrence &a, const Occurrence &b) {
 // of one number are many labels and stay apart.
 bool Mergeable(const korvan::Symbol &s) { return IsLabelKind(s.kind) && s.kind != korvan::SymbolKind::kTemporary; }
 
+// A file's records by line, those of one line in record order. They come
+// in source order but for the lines of a macro or repeat body (at the
+// body's lines) and of a file included twice: a counting sort by line puts
+// them in place in linear time, where lines are not far sparser than
+// records.
+void SortByLine(std::vector<std::pair<uint32_t, size_t>> &records) {
+  if (std::is_sorted(records.begin(), records.end())) return;
+  uint32_t last = 0;
+  for (const auto &r : records) last = std::max(last, r.first);
+  if (last / 4 > records.size()) {
+    std::sort(records.begin(), records.end());
+    return;
+  }
+  std::vector<size_t> start((size_t)last + 2, 0);
+  for (const auto &r : records) ++start[(size_t)r.first + 1];
+  for (size_t n = 1; n < start.size(); ++n) start[n] += start[n - 1];
+  std::vector<std::pair<uint32_t, size_t>> sorted(records.size());
+  for (const auto &r : records) sorted[start[r.first]++] = r;
+  records.swap(sorted);
+}
+
 void MergeUses(std::vector<korvan::Symbol> &symbols) {
   std::map<std::string, size_t> defined;
   for (size_t i = 0; i < symbols.size(); ++i)
@@ -112,11 +133,7 @@ void ProgramIndex::IndexLines(Normalizer &normalize) {
   for (size_t f = 0; f < files.size(); ++f) into[f] = &lines_[files[f]];
   const auto &lines = result_.symbols.lines;
   for (size_t i = 0; i < lines.size(); ++i) into[lines[i].file]->push_back({lines[i].line, i});
-  // In source order already, but for the lines of a macro or repeat body
-  // (at the body's lines) and of a file included twice. The record numbers
-  // differ, so a plain sort keeps the records of one line in their order.
-  for (auto &entry : lines_)
-    if (!std::is_sorted(entry.second.begin(), entry.second.end())) std::sort(entry.second.begin(), entry.second.end());
+  for (auto &entry : lines_) SortByLine(entry.second);
 }
 
 std::vector<size_t> ProgramIndex::SymbolsAt(const std::string &path, uint32_t line, uint32_t column) const {

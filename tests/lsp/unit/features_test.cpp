@@ -176,6 +176,35 @@ TEST_F(Features, RenameThroughMacroArguments) {
   EXPECT_NE(error.find("main.asm:16"), std::string::npos) << error;
 }
 
+// The records of a line in the order the engine made them, whatever the
+// order of the lines: a macro body's lines (2 and 3) come after the line
+// that expands them (5), twice; a second entry of the file table naming the
+// same file in another spelling joins the first; a line far beyond the
+// others (sparse lines) is found the same way.
+TEST(LineIndex, RecordsOfALineInTheirOrder) {
+  const uint32_t kFar = 4000000;
+  korvan::Result r;
+  r.symbols.files = {kMain, "/w/./main.asm", kGfx};
+  const std::pair<uint32_t, uint32_t> made[] = {{0, 1}, {0, 5}, {0, 2}, {1, 3}, {0, 5}, {0, 2}, {1, 3},
+                                                {2, 1}, {0, 6}, {2, kFar}, {2, 1}};
+  uint32_t address = 0;
+  for (const auto &m : made) r.symbols.lines.push_back({m.first, m.second, address++, {}, -1, -1});
+  const lsp::ProgramIndex index(kMain, r);
+  auto addresses = [&](const std::string &path, uint32_t line) {
+    std::vector<uint32_t> found;
+    for (const korvan::LineRecord *l : index.LinesAt(path, line)) found.push_back(l->address);
+    return found;
+  };
+  EXPECT_EQ(addresses(kMain, 1), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(addresses(kMain, 2), (std::vector<uint32_t>{2, 5}));
+  EXPECT_EQ(addresses(kMain, 3), (std::vector<uint32_t>{3, 6}));
+  EXPECT_EQ(addresses(kMain, 5), (std::vector<uint32_t>{1, 4}));
+  EXPECT_EQ(addresses(kMain, 6), (std::vector<uint32_t>{8}));
+  EXPECT_TRUE(addresses(kMain, 4).empty());
+  EXPECT_EQ(addresses(kGfx, 1), (std::vector<uint32_t>{7, 10}));
+  EXPECT_EQ(addresses(kGfx, kFar), (std::vector<uint32_t>{9}));
+}
+
 TEST_F(Features, PrepareRenameGivesTheNameAsWritten) {
   std::string error;
   const json got = lsp::PrepareRename(ctx(), kMain, Pos(kMain, 12, "gfx.clear"), error);
