@@ -132,7 +132,8 @@ void ProgramIndex::IndexLines(Normalizer &normalize) {
   std::vector<std::vector<std::pair<uint32_t, size_t>> *> into(files.size());
   for (size_t f = 0; f < files.size(); ++f) into[f] = &lines_[files[f]];
   const auto &lines = result_.symbols.lines;
-  for (size_t i = 0; i < lines.size(); ++i) into[lines[i].file]->push_back({lines[i].line, i});
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].file < into.size()) into[lines[i].file]->push_back({lines[i].line, i});
   for (auto &entry : lines_) SortByLine(entry.second);
 }
 

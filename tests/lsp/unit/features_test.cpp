@@ -180,7 +180,8 @@ TEST_F(Features, RenameThroughMacroArguments) {
 // order of the lines: a macro body's lines (2 and 3) come after the line
 // that expands them (5), twice; a second entry of the file table naming the
 // same file in another spelling joins the first; a line far beyond the
-// others (sparse lines) is found the same way.
+// others (sparse lines) is found the same way; a record that names no file
+// of the table is left out.
 TEST(LineIndex, RecordsOfALineInTheirOrder) {
   const uint32_t kFar = 4000000;
   korvan::Result r;
@@ -189,6 +190,7 @@ TEST(LineIndex, RecordsOfALineInTheirOrder) {
                                                 {2, 1}, {0, 6}, {2, kFar}, {2, 1}};
   uint32_t address = 0;
   for (const auto &m : made) r.symbols.lines.push_back({m.first, m.second, address++, {}, -1, -1});
+  r.symbols.lines.push_back({7, 1, 99, {}, -1, -1});  // names no file of the table: left out
   const lsp::ProgramIndex index(kMain, r);
   auto addresses = [&](const std::string &path, uint32_t line) {
     std::vector<uint32_t> found;
